@@ -369,15 +369,14 @@ void FrmMain::DoIt(int n)
         showLogin();
         break;
     case 3:
-        // The compaction closes the shared connection that the open windows read through:
-        // close them first.
-        UnloadForms();
+        // The open windows stay with what they show: they reach the connection one
+        // operation at a time and hold nothing of it between events, so closing and
+        // opening it again leaves them working.
         if (ModData::CompactDB())
             platform::msgBox(QStringLiteral("数据库压缩整理完毕！"));
         ModData::OpenDB();
         break;
     case 4:
-        UnloadForms();
         DbMaintenance::BackupDB(this);
         ModData::OpenDB();
         break;

@@ -401,19 +401,22 @@ TEST_F(FrmMainTest, LoggingInAgainShowsNobodyLoggedInWhileTheLoginIsOpen)
     EXPECT_EQ(main->panel(1)->text(), QStringLiteral("待命"));
 }
 
-TEST_F(FrmMainTest, CompactionAndBackupCloseTheBusinessWindowsFirst)
+TEST_F(FrmMainTest, CompactionAndBackupLeaveTheBusinessWindowsOpenAndTheRestoreClosesThem)
 {
     DBPath = dir.file(QStringLiteral("Data"));
     DBFile = DBPath + QStringLiteral("/MarloSJGL.dat");
     ASSERT_TRUE(schema::writeDeliveredDatabase(DBFile, DBPassword));
     logIn(QString(26, u'1'));
     main->DoIt(11);
+    main->DoIt(19);
+    QWidget *query = main->loadedWindow(QStringLiteral("FrmQInventory"));
+    QWidget *catalogue = main->loadedWindow(QStringLiteral("FrmSetProduct"));
+    g_log.clear();
     {
         ScriptedDialogs dialogs;
         dialogs.expectExact(QStringLiteral("数据库压缩整理完毕！"));
         main->DoIt(3);
     }
-    EXPECT_EQ(main->loadedWindow(QStringLiteral("FrmQInventory")), nullptr);
     EXPECT_NE(DB(), nullptr);
     {
         // Another program has the file: the compaction cannot run and says nothing.
@@ -422,12 +425,22 @@ TEST_F(FrmMainTest, CompactionAndBackupCloseTheBusinessWindowsFirst)
         ScriptedDialogs dialogs;
         main->DoIt(3);
     }
-    main->DoIt(12);
     {
         ScriptedDialogs dialogs;
         dialogs.expectFolder(QString());
         main->DoIt(4);
     }
-    EXPECT_EQ(main->loadedWindow(QStringLiteral("FrmQIn")), nullptr);
+    EXPECT_NE(DB(), nullptr);
+    EXPECT_TRUE(g_log.isEmpty()) << g_log.join(u',').toStdString();
+    EXPECT_EQ(main->loadedWindow(QStringLiteral("FrmQInventory")), query);
+    EXPECT_EQ(main->loadedWindow(QStringLiteral("FrmSetProduct")), catalogue);
+
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectExact(QStringLiteral("您不是超级用户，无此权限！"));
+        main->DoIt(5);
+    }
+    EXPECT_EQ(g_log, (QStringList{QStringLiteral("close FrmQInventory"), QStringLiteral("close FrmSetProduct")}));
+    EXPECT_EQ(main->loadedWindow(QStringLiteral("FrmQInventory")), nullptr);
     ModData::CloseAll();
 }

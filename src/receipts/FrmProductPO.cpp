@@ -19,6 +19,7 @@
 #include "widgets/Twips.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -154,6 +155,9 @@ void FrmProductPO::build()
         if (row >= 1)
             GridIndent_Click();
     });
+    GridIndent->installEventFilter(this);
+    // Tab goes on to the next control, the arrows from cell to cell.
+    GridIndent->setTabKeyNavigation(false);
     Grid2 = new FlexGrid(this);
     Grid2->setObjectName(QStringLiteral("Grid2"));
     Grid2->hide();
@@ -403,14 +407,25 @@ void FrmProductPO::loadOrder()
     CountTotal();
 }
 
-void FrmProductPO::GridIndent_Click()
+bool FrmProductPO::takeCurrentCell()
 {
     if (GridIndent->Rows() <= 1 || GridIndent->Cols() < 2 || GridIndent->Row() < 1)
-        return;
+        return false;
     EditRow = GridIndent->Row();
     EditCol = GridIndent->Col();
-    const QRect cell = GridIndent->visualRect(GridIndent->model()->index(EditRow - 1, EditCol));
-    TxtEdit->move(cell.topLeft());
+    return true;
+}
+
+bool FrmProductPO::editable(int col)
+{
+    // The hidden key column, the computed columns and the tick are not edited by hand.
+    return col != OrderId && col < OrderAmount;
+}
+
+void FrmProductPO::GridIndent_Click()
+{
+    if (!takeCurrentCell())
+        return;
     if (EditCol == OrderPrint) {
         const bool ticked = !GridIndent->TextMatrix(EditRow, EditCol).isEmpty();
         GridIndent->setTextMatrix(EditRow, EditCol, ticked ? QString() : QStringLiteral("√"));
@@ -418,13 +433,55 @@ void FrmProductPO::GridIndent_Click()
         CountTotal();
         return;
     }
-    // The hidden key column and the computed columns are not edited by hand.
-    if (EditCol == OrderId || EditCol >= OrderAmount)
+    if (editable(EditCol))
+        openEditor(GridIndent->TextMatrix(EditRow, EditCol), true);
+}
+
+void FrmProductPO::GridIndent_GotFocus(Qt::FocusReason reason)
+{
+    // A click opens the editor itself; the editor handing the focus back and the window
+    // coming to the front again open nothing.
+    if (m_committing
+        || (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::OtherFocusReason))
         return;
-    const QString text = GridIndent->TextMatrix(EditRow, EditCol);
+    if (!takeCurrentCell())
+        return;
+    // A fill leaves the grid on the hidden key column, where no cursor shows and the
+    // arrows up and down find no cell: the first column seen takes its place.
+    if (EditCol == OrderId && GridIndent->Cols() > OrderName) {
+        GridIndent->setCol(OrderName);
+        return;
+    }
+    if (editable(EditCol))
+        openEditor(GridIndent->TextMatrix(EditRow, EditCol), true);
+}
+
+bool FrmProductPO::GridIndent_Key(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    if (mods == Qt::NoModifier
+        && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F2 || key == Qt::Key_Space)) {
+        GridIndent_Click();
+        return true;
+    }
+    // A character typed on a cell begins the cell's new value.
+    const QString text = event->text();
+    if (text.isEmpty() || !text.front().isPrint() || (mods & ~Qt::ShiftModifier) != Qt::NoModifier)
+        return false;
+    if (takeCurrentCell() && editable(EditCol))
+        openEditor(text, false);
+    return true;
+}
+
+void FrmProductPO::openEditor(const QString &text, bool selected)
+{
+    const QRect cell = GridIndent->visualRect(GridIndent->model()->index(EditRow - 1, EditCol));
     TxtEdit->setGeometry(cell);
     TxtEdit->setText(text);
-    TxtEdit->setCursorPosition(static_cast<int>(text.size()));
+    // The cell's own text starts selected, so that typing replaces it as typing on the grid does.
+    if (selected)
+        TxtEdit->selectAll();
     TxtEdit->show();
     TxtEdit->raise();
     TxtEdit->setFocus();
@@ -432,13 +489,23 @@ void FrmProductPO::GridIndent_Click()
 
 bool FrmProductPO::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == TxtEdit) {
+    if (watched == GridIndent) {
+        if (event->type() == QEvent::FocusIn)
+            GridIndent_GotFocus(static_cast<QFocusEvent *>(event)->reason());
+        else if (event->type() == QEvent::KeyPress)
+            return GridIndent_Key(static_cast<QKeyEvent *>(event));
+    } else if (watched == TxtEdit) {
         if (event->type() == QEvent::FocusOut) {
             commitEdit();
         } else if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
+            auto *keyEvent = static_cast<QKeyEvent *>(event);
+            const int key = keyEvent->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Up || key == Qt::Key_Down) {
                 TxtEdit_Key(key);
+                return true;
+            }
+            if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+                TxtEdit_Tab(keyEvent);
                 return true;
             }
         }
@@ -465,6 +532,14 @@ void FrmProductPO::TxtEdit_Key(int key)
     }
     // The editor follows onto the new cell; the tick column is never reached this way.
     GridIndent_Click();
+}
+
+void FrmProductPO::TxtEdit_Tab(QKeyEvent *event)
+{
+    commitEdit();
+    // On from the grid, which the commit left holding the focus.
+    QKeyEvent key(event->type(), event->key(), event->modifiers());
+    QCoreApplication::sendEvent(GridIndent, &key);
 }
 
 void FrmProductPO::commitEdit()

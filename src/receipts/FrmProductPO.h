@@ -9,6 +9,7 @@ class FlexGrid;
 class QComboBox;
 class QFrame;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -77,7 +78,17 @@ private:
     // The current cell of the grid: the tick column toggles, an editable column gets the
     // floating editor.
     void GridIndent_Click();
+    // The grid taking the focus by the keyboard: the editor opens as on a click; the tick
+    // is left as it is.
+    void GridIndent_GotFocus(Qt::FocusReason reason);
+    // Keys on the grid itself; true when the key was taken.
+    bool GridIndent_Key(const QKeyEvent *event);
+    // EditRow and EditCol from the grid's current data cell; false when there is none.
+    bool takeCurrentCell();
+    static bool editable(int col);
+    void openEditor(const QString &text, bool selected);
     void TxtEdit_Key(int key);
+    void TxtEdit_Tab(QKeyEvent *event);
     void commitEdit();
 
     EntryFilter *m_entry = nullptr;

@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <ostream>
+#include <string>
 
 using platform::Answer;
 
@@ -89,6 +92,35 @@ protected:
         return out;
     }
     QString tip() const { return w->LabTip->text(); }
+    // Keys go to whatever holds the focus, as a person's do.
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+    static void typeKeys(const QString &text)
+    {
+        for (const QChar ch : text)
+            QTest::keyClick(QApplication::focusWidget(), char(ch.unicode()));
+    }
+    static QWidget *focused() { return QApplication::focusWidget(); }
+    // From the help button Tab into the grid, which a fill left on the hidden key column:
+    // the cursor shows on 品名 of line 1, where nothing opens; then the arrows on to the cell.
+    void goTo(int row, int col)
+    {
+        w->CmdHelp->setFocus();
+        press(Qt::Key_Tab);
+        ASSERT_EQ(focused(), grid);
+        ASSERT_EQ(grid->Row(), 1);
+        ASSERT_EQ(grid->Col(), 1);
+        ASSERT_FALSE(w->TxtEdit->isVisible());
+        for (int r = 1; r < row; ++r)
+            press(Qt::Key_Down);
+        for (int c = 1; c < col; ++c)
+            press(Qt::Key_Right);
+        ASSERT_EQ(grid->Row(), row);
+        ASSERT_EQ(grid->Col(), col);
+        ASSERT_FALSE(w->TxtEdit->isVisible()); // moving opens nothing
+    }
 
     std::unique_ptr<FrmProductPO> w;
     FlexGrid *grid = nullptr;
@@ -215,7 +247,7 @@ TEST_F(FrmProductPOTest, EnterMovesRightUpAndDownKeepTheColumn)
     EXPECT_EQ(grid->Col(), 3);
 }
 
-TEST_F(FrmProductPOTest, TheTickTogglesOnAClickOnly)
+TEST_F(FrmProductPOTest, TheTickTogglesOnAClickNotWhenTheGridTakesTheFocus)
 {
     propose();
     clickCell(2, 11);
@@ -232,6 +264,149 @@ TEST_F(FrmProductPOTest, TheTickTogglesOnAClickOnly)
     clickCell(2, 11);
     EXPECT_EQ(grid->TextMatrix(2, 11), QStringLiteral("√"));
     EXPECT_EQ(tip(), QStringLiteral("共打印 2 条记录，总金额：27.50"));
+}
+
+// What a key does on the cell the arrows reached in line 葡萄糖 (数量 11, 金额 27.50).
+struct CellKey {
+    const char *what;
+    int col;
+    Qt::Key key;
+    char typed; // a character typed instead of the key
+    const char *editor; // the editor's text, nullptr when none opens
+    bool selected; // the whole text starts selected
+    const char *cell; // the cell afterwards
+};
+
+void PrintTo(const CellKey &k, std::ostream *os)
+{
+    *os << k.what;
+}
+
+class FrmProductPOCellKeyTest : public FrmProductPOTest, public ::testing::WithParamInterface<CellKey> {};
+
+TEST_P(FrmProductPOCellKeyTest, OpensTheEditorOrTogglesTheTickAsAClickDoes)
+{
+    const CellKey &k = GetParam();
+    propose();
+    goTo(2, k.col);
+    if (k.typed)
+        typeKeys(QString(QChar::fromLatin1(k.typed)));
+    else
+        press(k.key);
+    if (k.editor) {
+        ASSERT_TRUE(w->TxtEdit->isVisible());
+        EXPECT_EQ(focused(), w->TxtEdit);
+        EXPECT_EQ(w->TxtEdit->geometry(), grid->visualRect(grid->model()->index(1, k.col)));
+        EXPECT_EQ(w->TxtEdit->text(), QString::fromUtf8(k.editor));
+        EXPECT_EQ(w->TxtEdit->hasSelectedText(), k.selected);
+    } else {
+        EXPECT_FALSE(w->TxtEdit->isVisible());
+        EXPECT_EQ(focused(), grid);
+    }
+    EXPECT_EQ(grid->TextMatrix(2, k.col), QString::fromUtf8(k.cell));
+    // Only a tick taken off changes the totals.
+    EXPECT_EQ(tip(), grid->TextMatrix(2, 11).isEmpty() ? QStringLiteral("共打印 1 条记录，总金额：0.00")
+                                                       : QStringLiteral("共打印 2 条记录，总金额：27.50"));
+}
+
+const CellKey cellKeys[] = {
+    {"F2", 5, Qt::Key_F2, 0, "11", true, "11"},
+    {"Enter", 5, Qt::Key_Return, 0, "11", true, "11"},
+    {"keypad Enter", 7, Qt::Key_Enter, 0, "2.5", true, "2.5"},
+    {"Space", 5, Qt::Key_Space, 0, "11", true, "11"},
+    {"a digit", 5, Qt::Key_unknown, '7', "7", false, "11"},
+    {"a letter", 3, Qt::Key_unknown, 'x', "x", false, "迈瑞"},
+    {"a digit on the amount", 8, Qt::Key_unknown, '7', nullptr, false, "27.50"},
+    {"Enter on the amount", 8, Qt::Key_Return, 0, nullptr, false, "27.50"},
+    {"Space on the tick", 11, Qt::Key_Space, 0, nullptr, false, ""},
+    {"Enter on the tick", 11, Qt::Key_Return, 0, nullptr, false, ""},
+    {"a digit on the tick", 11, Qt::Key_unknown, '1', nullptr, false, "√"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, FrmProductPOCellKeyTest, ::testing::ValuesIn(cellKeys),
+                         [](const ::testing::TestParamInfo<CellKey> &info) {
+                             std::string name = info.param.what;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
+
+TEST_F(FrmProductPOTest, TheGridTakingTheFocusOpensTheEditorAndTabTakesTheValueOn)
+{
+    propose();
+    goTo(2, 5);
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), w->CmdHelp);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), w->TxtEdit);
+    EXPECT_EQ(w->TxtEdit->selectedText(), QStringLiteral("11"));
+    EXPECT_EQ(w->TxtEdit->geometry(), grid->visualRect(grid->model()->index(1, 5)));
+
+    typeKeys(QStringLiteral("9"));
+    press(Qt::Key_Tab, Qt::ShiftModifier); // taken into the line; back to the button, not into the grid again
+    EXPECT_EQ(grid->TextMatrix(2, 5), QStringLiteral("9"));
+    EXPECT_EQ(grid->TextMatrix(2, 8), QStringLiteral("22.50"));
+    EXPECT_EQ(focused(), w->CmdHelp);
+    EXPECT_FALSE(w->TxtEdit->isVisible());
+
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), w->TxtEdit);
+    EXPECT_EQ(w->TxtEdit->text(), QStringLiteral("9"));
+    typeKeys(QStringLiteral("8"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(grid->TextMatrix(2, 8), QStringLiteral("20.00"));
+    EXPECT_EQ(tip(), QStringLiteral("共打印 2 条记录，总金额：20.00"));
+    EXPECT_FALSE(w->TxtEdit->isVisible());
+    EXPECT_EQ(focused(), w->CmbField[0]); // Tab leaves the grid: the arrows walk its cells
+}
+
+TEST_F(FrmProductPOTest, AnOrderEditedTickedAndSavedByKeysHoldsTheTypedQuantity)
+{
+    w->CmbField[0]->setFocus();
+    press(Qt::Key_B, Qt::AltModifier);
+    QTRY_COMPARE(grid->Rows(), 3);
+    for (int i = 0; i < 10 && focused() != grid; ++i)
+        press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), grid);
+    press(Qt::Key_Down);
+    for (int c = 1; c < 5; ++c)
+        press(Qt::Key_Right);
+    ASSERT_EQ(grid->Col(), 5);
+
+    typeKeys(QStringLiteral("70"));
+    EXPECT_EQ(w->TxtEdit->text(), QStringLiteral("70"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(grid->TextMatrix(2, 5), QStringLiteral("70"));
+    EXPECT_EQ(grid->TextMatrix(2, 8), QStringLiteral("175.00"));
+    EXPECT_EQ(tip(), QStringLiteral("共打印 2 条记录，总金额：175.00"));
+    EXPECT_EQ(focused(), w->TxtEdit); // on in the 单位 cell
+    EXPECT_EQ(grid->Col(), 6);
+
+    press(Qt::Key_Return);
+    press(Qt::Key_Return);
+    EXPECT_EQ(focused(), grid);
+    for (int c = 8; c < 11; ++c)
+        press(Qt::Key_Right);
+    press(Qt::Key_Space);
+    EXPECT_EQ(grid->TextMatrix(2, 11), QString());
+    EXPECT_EQ(tip(), QStringLiteral("共打印 1 条记录，总金额：0.00"));
+    press(Qt::Key_Up);
+    press(Qt::Key_Space); // 尿酸 unticked instead
+    press(Qt::Key_Down);
+    press(Qt::Key_Space);
+    EXPECT_EQ(column(11), texts({"", "√"}));
+    EXPECT_EQ(tip(), QStringLiteral("共打印 1 条记录，总金额：175.00"));
+
+    dialogs.expectExact(kSaved);
+    press(Qt::Key_S, Qt::AltModifier);
+    QTRY_VERIFY(dialogs.done());
+    const dao::Result saved = db().select(
+        QStringLiteral("SELECT 品名, 数量, 单价, 金额 FROM dingdanmingxi ORDER BY 订单明细ID"));
+    ASSERT_EQ(saved.rows.size(), 2u);
+    EXPECT_EQ(saved.rows[1].text(0), QStringLiteral("葡萄糖"));
+    EXPECT_EQ(saved.rows[1].text(1), QStringLiteral("70"));
+    EXPECT_EQ(saved.rows[1].text(2), QStringLiteral("2.5"));
+    EXPECT_EQ(saved.rows[1].text(3), QStringLiteral("175.00"));
+    EXPECT_EQ(saved.rows[0].text(1), QStringLiteral("1"));
 }
 
 TEST_F(FrmProductPOTest, PrintHandsOffTheTickedLinesOnly)

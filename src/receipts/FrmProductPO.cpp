@@ -492,7 +492,7 @@ bool FrmProductPO::eventFilter(QObject *watched, QEvent *event)
     if (watched == GridIndent) {
         if (event->type() == QEvent::FocusIn)
             GridIndent_GotFocus(static_cast<QFocusEvent *>(event)->reason());
-        else if (event->type() == QEvent::KeyPress)
+        else if (event->type() == QEvent::KeyPress && GridIndent->hasFocus()) // not a key the editor passed on
             return GridIndent_Key(static_cast<QKeyEvent *>(event));
     } else if (watched == TxtEdit) {
         if (event->type() == QEvent::FocusOut) {

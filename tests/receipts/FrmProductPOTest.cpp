@@ -351,10 +351,12 @@ TEST_F(FrmProductPOTest, TheGridTakingTheFocusOpensTheEditorAndTabTakesTheValueO
     press(Qt::Key_Tab);
     ASSERT_EQ(focused(), w->TxtEdit);
     EXPECT_EQ(w->TxtEdit->text(), QStringLiteral("9"));
+    press(Qt::Key_End);
+    press(Qt::Key_F2); // the editor's own, not the grid's: the text stays as the keeper left it
     typeKeys(QStringLiteral("8"));
     press(Qt::Key_Tab);
-    EXPECT_EQ(grid->TextMatrix(2, 8), QStringLiteral("20.00"));
-    EXPECT_EQ(tip(), QStringLiteral("共打印 2 条记录，总金额：20.00"));
+    EXPECT_EQ(grid->TextMatrix(2, 8), QStringLiteral("245.00"));
+    EXPECT_EQ(tip(), QStringLiteral("共打印 2 条记录，总金额：245.00"));
     EXPECT_FALSE(w->TxtEdit->isVisible());
     EXPECT_EQ(focused(), w->CmbField[0]); // Tab leaves the grid: the arrows walk its cells
 }

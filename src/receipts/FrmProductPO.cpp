@@ -23,6 +23,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -158,6 +159,8 @@ void FrmProductPO::build()
     GridIndent->installEventFilter(this);
     // Tab goes on to the next control, the arrows from cell to cell.
     GridIndent->setTabKeyNavigation(false);
+    // Chinese typed on a cell comes from the input method.
+    GridIndent->setAttribute(Qt::WA_InputMethodEnabled);
     Grid2 = new FlexGrid(this);
     Grid2->setObjectName(QStringLiteral("Grid2"));
     Grid2->hide();
@@ -465,10 +468,17 @@ bool FrmProductPO::GridIndent_Key(const QKeyEvent *event)
         GridIndent_Click();
         return true;
     }
-    // A character typed on a cell begins the cell's new value.
     const QString text = event->text();
     if (text.isEmpty() || !text.front().isPrint() || (mods & ~Qt::ShiftModifier) != Qt::NoModifier)
         return false;
+    return GridIndent_Typed(text);
+}
+
+bool FrmProductPO::GridIndent_Typed(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    // What is typed on a cell begins the cell's new value.
     if (takeCurrentCell() && editable(EditCol))
         openEditor(text, false);
     return true;
@@ -494,6 +504,8 @@ bool FrmProductPO::eventFilter(QObject *watched, QEvent *event)
             GridIndent_GotFocus(static_cast<QFocusEvent *>(event)->reason());
         else if (event->type() == QEvent::KeyPress && GridIndent->hasFocus()) // not a key the editor passed on
             return GridIndent_Key(static_cast<QKeyEvent *>(event));
+        else if (event->type() == QEvent::InputMethod && GridIndent->hasFocus())
+            return GridIndent_Typed(static_cast<QInputMethodEvent *>(event)->commitString());
     } else if (watched == TxtEdit) {
         if (event->type() == QEvent::FocusOut) {
             commitEdit();

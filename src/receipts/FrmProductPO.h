@@ -83,6 +83,8 @@ private:
     void GridIndent_GotFocus(Qt::FocusReason reason);
     // Keys on the grid itself; true when the key was taken.
     bool GridIndent_Key(const QKeyEvent *event);
+    // Text typed on the grid or committed by the input method; true when it was taken.
+    bool GridIndent_Typed(const QString &text);
     // EditRow and EditCol from the grid's current data cell; false when there is none.
     bool takeCurrentCell();
     static bool editable(int col);

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -329,6 +330,21 @@ INSTANTIATE_TEST_SUITE_P(Keys, FrmProductPOCellKeyTest, ::testing::ValuesIn(cell
                              std::replace(name.begin(), name.end(), ' ', '_');
                              return name;
                          });
+
+TEST_F(FrmProductPOTest, ChineseFromTheInputMethodBeginsACellsNewValue)
+{
+    propose();
+    goTo(2, 3);
+    for (const QString &ch : {QStringLiteral("罗"), QStringLiteral("氏")}) {
+        QInputMethodEvent commit;
+        commit.setCommitString(ch);
+        QApplication::sendEvent(focused(), &commit);
+    }
+    ASSERT_EQ(focused(), w->TxtEdit);
+    EXPECT_EQ(w->TxtEdit->text(), QStringLiteral("罗氏"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(grid->TextMatrix(2, 3), QStringLiteral("罗氏"));
+}
 
 TEST_F(FrmProductPOTest, TheGridTakingTheFocusOpensTheEditorAndTabTakesTheValueOn)
 {

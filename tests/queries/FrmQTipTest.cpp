@@ -199,7 +199,7 @@ TEST_F(FrmQTipTest, LoginKeepsAQuietWindowForTheMenu)
         QTabBar *bar = d->findChild<QTabBar *>(u"tbsOptions"_s);
         EXPECT_EQ(bar->tabText(2), u"库存低"_s);
         d->show();
-        [&] { QTRY_COMPARE(bar->tabText(2), u"库存低（1）"_s); }();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return bar->tabText(2) == u"库存低（1）"_s; }));
         return QDialog::Rejected;
     });
     main.DoIt(37);

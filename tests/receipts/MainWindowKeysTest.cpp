@@ -99,7 +99,7 @@ TEST_F(MainWindowKeysTest, AReagentPickedInTheCatalogueLeavesTheFocusOnTheBatch)
                 return r;
         return 0;
     };
-    QTRY_VERIFY(rowOf() > 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowOf() > 0; }));
     const int row = rowOf();
     const QRect cell = list->visualRect(list->model()->index(row - 1, 2));
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());

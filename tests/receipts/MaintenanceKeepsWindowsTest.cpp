@@ -108,7 +108,7 @@ TEST_P(MaintenanceKeepsWindowsTest, AnEditedOrderStaysAndIsSavedAfterwards)
     main->DoIt(10);
     QPointer<FrmProductPO> po = child<FrmProductPO>(QStringLiteral("FrmProductPO"));
     ASSERT_NE(po, nullptr);
-    QTRY_VERIFY(po->CmbGYS[1]->count() > 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return po->CmbGYS[1]->count() > 0; }));
     QTest::mouseClick(po->CmdIndent[0], Qt::LeftButton);
     FlexGrid *grid = po->GridIndent;
     ASSERT_GE(grid->Rows(), 2);

@@ -54,7 +54,7 @@ TEST_F(ReceiptThenOrderTest, ASavedOrderTakesAnAddedLineAfterAReceiptAndItsRever
     auto *po = child<FrmProductPO>(QStringLiteral("FrmProductPO"));
     ASSERT_NE(po, nullptr);
     EXPECT_EQ(child<FrmProductIn>(QStringLiteral("FrmProductIn")), nullptr);
-    QTRY_VERIFY(po->CmbGYS[1]->count() > 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return po->CmbGYS[1]->count() > 0; }));
     QTest::mouseClick(po->CmdIndent[0], Qt::LeftButton);
     ASSERT_GE(po->GridIndent->Rows(), 2);
     const QRect first = po->GridIndent->visualRect(po->GridIndent->model()->index(0, 1));
@@ -72,7 +72,7 @@ TEST_F(ReceiptThenOrderTest, ASavedOrderTakesAnAddedLineAfterAReceiptAndItsRever
     main->DoIt(10);
     po = child<FrmProductPO>(QStringLiteral("FrmProductPO"));
     ASSERT_NE(po, nullptr);
-    QTRY_VERIFY(po->CmbField[2]->count() == 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return po->CmbField[2]->count() == 1; }));
     po->CmbField[2]->setCurrentIndex(0);
     Q_EMIT po->CmbField[2]->activated(0);
     const int lines = po->GridIndent->Rows();

@@ -56,7 +56,7 @@ TEST_F(FrmNotebookTest, AddEditAndDeleteANote)
     FrmNotebook dlg;
     dlg.show();
     QApplication::setActiveWindow(&dlg);
-    QTRY_COMPARE(QApplication::focusWidget(), dlg.CmbField[0]); // typing starts the title
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == dlg.CmbField[0]; })); // typing starts the title
     write(dlg, QStringLiteral("  订货 "), QStringLiteral("  周五前订试剂"));
     QTest::mouseClick(dlg.CmdSet[1], Qt::LeftButton);
     ASSERT_EQ(notes().size(), 1u);

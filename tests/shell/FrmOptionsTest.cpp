@@ -170,7 +170,7 @@ TEST_F(FrmOptionsTest, LeavingABadNumberBoxKeepsTheFocusThere)
     typeInto(dlg, 0, QStringLiteral("x"));
     dialogs.expectExact(QStringLiteral("必须填入阿拉伯数字！"));
     QTest::keyClick(dlg.TxtSHX[0], Qt::Key_Tab);
-    QTRY_VERIFY(dialogs.done());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.done(); }));
     EXPECT_EQ(QApplication::focusWidget(), dlg.TxtSHX[0]);
 }
 

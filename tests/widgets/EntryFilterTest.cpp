@@ -231,7 +231,7 @@ TEST(EntryFilterMdi, EnterStaysInItsSubWindowAndEscClosesIt)
     QPointer<QMdiSubWindow> watched(sub);
     form.date->setFocus();
     press(Qt::Key_Escape);
-    QTRY_VERIFY(watched.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watched.isNull(); }));
     EXPECT_EQ(area.subWindowList().size(), 1);
 }
 

@@ -508,7 +508,12 @@ bool FrmProductPO::eventFilter(QObject *watched, QEvent *event)
             return GridIndent_Typed(static_cast<QInputMethodEvent *>(event)->commitString());
     } else if (watched == TxtEdit) {
         if (event->type() == QEvent::FocusOut) {
-            commitEdit();
+            // A menu, a popup or another window borrows the focus and gives it back to
+            // the editor, which must still be there to take it.
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason != Qt::MenuBarFocusReason && reason != Qt::PopupFocusReason
+                && reason != Qt::ActiveWindowFocusReason)
+                commitEdit();
         } else if (event->type() == QEvent::KeyPress) {
             auto *keyEvent = static_cast<QKeyEvent *>(event);
             const int key = keyEvent->key();

@@ -8,6 +8,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -48,7 +49,7 @@ protected:
         w->show();
         QApplication::setActiveWindow(w.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        QTRY_COMPARE(w->CmbGYS[1]->count(), 3);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->CmbGYS[1]->count() == 3; }));
         grid = w->GridIndent;
     }
     void TearDown() override
@@ -377,11 +378,36 @@ TEST_F(FrmProductPOTest, TheGridTakingTheFocusOpensTheEditorAndTabTakesTheValueO
     EXPECT_EQ(focused(), w->CmbField[0]); // Tab leaves the grid: the arrows walk its cells
 }
 
+// A menu borrows the focus and gives it back: the edit goes on where it was, so the next
+// keys reach the cell and the window's own access keys, not a menu.
+TEST_F(FrmProductPOTest, AMenuOpenedDuringAnEditGivesTheFocusBackToTheEditor)
+{
+    propose();
+    goTo(2, 5);
+    press(Qt::Key_Return);
+    ASSERT_EQ(focused(), w->TxtEdit);
+    typeKeys(QStringLiteral("9"));
+
+    QMenu menu;
+    menu.addAction(QStringLiteral("备份数据库"));
+    menu.popup(w->mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == &menu; }));
+    QTest::keyClick(&menu, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu.isVisible(); }));
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == w->TxtEdit; }));
+    EXPECT_EQ(w->TxtEdit->text(), QStringLiteral("9"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(grid->TextMatrix(2, 5), QStringLiteral("9"));
+    EXPECT_EQ(grid->TextMatrix(2, 8), QStringLiteral("22.50"));
+}
+
 TEST_F(FrmProductPOTest, AnOrderEditedTickedAndSavedByKeysHoldsTheTypedQuantity)
 {
     w->CmbField[0]->setFocus();
     press(Qt::Key_B, Qt::AltModifier);
-    QTRY_COMPARE(grid->Rows(), 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->Rows() == 3; }));
     for (int i = 0; i < 10 && focused() != grid; ++i)
         press(Qt::Key_Tab);
     ASSERT_EQ(focused(), grid);
@@ -416,7 +442,7 @@ TEST_F(FrmProductPOTest, AnOrderEditedTickedAndSavedByKeysHoldsTheTypedQuantity)
 
     dialogs.expectExact(kSaved);
     press(Qt::Key_S, Qt::AltModifier);
-    QTRY_VERIFY(dialogs.done());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.done(); }));
     const dao::Result saved = db().select(
         QStringLiteral("SELECT 品名, 数量, 单价, 金额 FROM dingdanmingxi ORDER BY 订单明细ID"));
     ASSERT_EQ(saved.rows.size(), 2u);

@@ -1,18 +1,16 @@
 #include "DatePicker.h"
 
+#include "platform/Dialogs.h"
+#include "widgets/FieldLeave.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 
-namespace {
+#include <utility>
 
-bool isSeparator(const QKeyEvent *event)
-{
-    const QString text = event->text();
-    return text == u"-" || text == u"/" || text == u".";
-}
-
-} // namespace
+using typeddate::Reading;
 
 DatePicker::DatePicker(QWidget *parent) : QDateEdit(parent)
 {
@@ -22,51 +20,198 @@ DatePicker::DatePicker(QWidget *parent) : QDateEdit(parent)
     // Month and day names of the calendar in Chinese, whatever the session's language.
     setLocale(QLocale(QLocale::Chinese, QLocale::China));
     lineEdit()->installEventFilter(this);
+    m_base = date();
+    // A date set by the program or picked in the calendar ends the typing.
+    connect(this, &QDateEdit::dateChanged, this, [this] {
+        if (m_ownChange)
+            return;
+        m_typed.clear();
+        m_base = date();
+    });
 }
 
-bool DatePicker::focusNextPrevChild(bool next)
+void DatePicker::setOwnDate(const QDate &date)
 {
-    return QWidget::focusNextPrevChild(next);
+    m_ownChange = true;
+    setDate(date);
+    m_ownChange = false;
 }
 
 void DatePicker::selectPart(int index)
 {
-    if (index < 0 || index >= sectionCount())
-        return;
+    index = std::clamp(index, 0, sectionCount() - 1);
     setCurrentSectionIndex(index);
     setSelectedSection(sectionAt(index));
-    m_filledBefore = false;
+    m_part = index;
+    m_base = date();
+    m_typed.clear();
+}
+
+typeddate::Result DatePicker::reading() const
+{
+    return typeddate::read(m_base, m_part, m_typed);
+}
+
+void DatePicker::showTyping()
+{
+    const typeddate::Result r = reading();
+    setOwnDate(r.reading == Reading::Date ? r.date : m_base);
+    // The field shows the keys as typed; Qt's own reading of the text stays out of it.
+    QLineEdit *edit = lineEdit();
+    const QSignalBlocker quiet(edit);
+    edit->setText(r.shown);
+    if (r.selected > 0)
+        edit->setSelection(r.caret, r.selected);
+    else
+        edit->setCursorPosition(r.caret);
+}
+
+void DatePicker::type(QChar key)
+{
+    m_typed += key;
+    if (reading().reading != Reading::Impossible) {
+        showTyping();
+        return;
+    }
+    const QString typed = std::exchange(m_typed, QString());
+    setOwnDate(m_base);
+    selectPart(m_part);
+    sayNoDate(typed);
+}
+
+bool DatePicker::finishTyping(bool tell)
+{
+    if (m_typed.isEmpty())
+        return true;
+    const typeddate::Result r = reading();
+    const QString typed = std::exchange(m_typed, QString());
+    if (r.reading == Reading::Date) {
+        setOwnDate(r.date);
+        selectPart(r.part);
+        return true;
+    }
+    setOwnDate(m_base);
+    selectPart(m_part);
+    if (tell)
+        sayNoDate(typed);
+    else
+        m_noDate = typed;
+    return false;
+}
+
+void DatePicker::sayNoDate(const QString &typed)
+{
+    platform::msgBox(QStringLiteral("“%1”不是有效的日期！\n\n请重新输入。").arg(typed), platform::Buttons::Ok,
+                     platform::Icon::Exclamation);
+}
+
+bool DatePicker::event(QEvent *event)
+{
+    if (event->type() == QEvent::FocusAboutToChange
+        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+        // Before the focus moves, so that the window's leave checks read the date typed.
+        finishTyping(false);
+    } else if (event->type() == QEvent::ShortcutOverride && !m_typed.isEmpty()
+               && reading().reading != Reading::Date) {
+        // An access key or F5 would act on a date not typed yet: the key comes here.
+        event->accept();
+        return true;
+    }
+    return QDateEdit::event(event);
+}
+
+bool DatePicker::focusNextPrevChild(bool next)
+{
+    if (!finishTyping(true))
+        return true;
+    return QWidget::focusNextPrevChild(next);
 }
 
 void DatePicker::keyPressEvent(QKeyEvent *event)
 {
-    const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
-    if (isSeparator(event) && !ctrl) {
-        if (!m_filledBefore)
-            selectPart(currentSectionIndex() + 1);
-        m_filledBefore = false;
+    const QString text = event->text();
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (plain && text.size() == 1
+        && ((text.at(0) >= u'0' && text.at(0) <= u'9') || typeddate::isSeparator(text.at(0)))) {
+        type(text.at(0));
         event->accept();
         return;
     }
-    if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) {
+    if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
+        // Takes back a key typed; a part is never emptied.
+        if (event->key() == Qt::Key_Backspace && !m_typed.isEmpty()) {
+            m_typed.chop(1);
+            showTyping();
+        }
+        event->accept();
+        return;
+    }
+    if (!finishTyping(true)) {
+        event->accept();
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
         selectPart(currentSectionIndex() + (event->key() == Qt::Key_Right ? 1 : -1));
         event->accept();
         return;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        selectPart(event->key() == Qt::Key_Home ? 0 : sectionCount() - 1);
+        event->accept();
+        return;
+    default:
+        break;
     }
-    const int before = currentSectionIndex();
     QDateEdit::keyPressEvent(event);
-    // Qt moves on by itself once a part can take no further digit.
-    m_filledBefore = !event->text().isEmpty() && event->text().at(0).isDigit() && currentSectionIndex() != before;
+    selectPart(currentSectionIndex());
+}
+
+void DatePicker::mousePressEvent(QMouseEvent *event)
+{
+    if (finishTyping(true))
+        QDateEdit::mousePressEvent(event);
 }
 
 void DatePicker::focusInEvent(QFocusEvent *event)
 {
     QDateEdit::focusInEvent(event);
-    m_filledBefore = false;
+    switch (event->reason()) {
+    case Qt::MouseFocusReason:
+        return; // the click selects the part under the pointer
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+        if (!m_typed.isEmpty()) {
+            showTyping();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
     // Sent back by a question ("返回修改？") or a window closing, the field would have no
-    // part selected and drop what is typed: typing starts on the year again.
-    if (event->reason() != Qt::MouseFocusReason && !lineEdit()->hasSelectedText())
-        selectPart(0);
+    // part selected: typing starts on the year again.
+    selectPart(lineEdit()->hasSelectedText() ? currentSectionIndex() : 0);
+}
+
+void DatePicker::focusOutEvent(QFocusEvent *event)
+{
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        finishTyping(false);
+    const bool movedOn = leftForAnotherControl(this, event);
+    QDateEdit::focusOutEvent(event);
+    if (hasFocus()) {
+        // A leave check sent the focus back while the field was still losing it.
+        selectPart(m_part);
+        return;
+    }
+    const QString typed = std::exchange(m_noDate, QString());
+    if (!typed.isEmpty() && movedOn) {
+        sayNoDate(typed);
+        setFocus();
+    }
 }
 
 bool DatePicker::eventFilter(QObject *watched, QEvent *event)
@@ -75,6 +220,8 @@ bool DatePicker::eventFilter(QObject *watched, QEvent *event)
         && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton) {
+            if (!finishTyping(true))
+                return true;
             if (!hasFocus())
                 setFocus(Qt::MouseFocusReason);
             lineEdit()->setCursorPosition(lineEdit()->cursorPositionAt(mouse->position().toPoint()));

@@ -1,14 +1,19 @@
 #pragma once
 
+#include "TypedDate.h"
+
 #include <QDateEdit>
 
 // The date picker of the windows: a date field with a drop-down calendar, shown as
-// yyyy-MM-dd, that takes a date as people type it. Digits fill the year, month and day in
-// turn; "-", "/" or "." steps to the next part and never leaves the field, so 2026-12-09,
-// 2026/12/09, 2026.12.09 and 20261209 all give the same date. A click selects the part
-// under the pointer, so typed digits replace it; the arrow keys and Ctrl+Left/Right move
-// between the parts; Tab (and Enter, through the window's entry behaviour) leaves the field
-// from any part.
+// yyyy-MM-dd, that takes a date as people type it (TypedDate). Typing begins on the part
+// selected when the field was entered (the year after Tab, Enter or F5, the day after
+// Shift+Tab) or picked since (a click on a part, the arrow keys, Home, End); a whole date
+// is taken whole from any part, one or two digits replace the part alone, and "-", "/" or
+// "." never leave the field. The date follows every key, so whatever reads it meanwhile
+// (an access key saving the line) reads the date typed. Keys that can make no date are
+// refused with a message; keys that make no date yet when the field is left send the
+// keeper back into it with the same message. Tab (and Enter, through the window's entry
+// behaviour) leaves the field from any part.
 class DatePicker : public QDateEdit {
     Q_OBJECT
 
@@ -16,17 +21,32 @@ public:
     explicit DatePicker(QWidget *parent = nullptr);
 
 protected:
+    bool event(QEvent *event) override;
     // Tab leaves the field as it leaves every other field (Qt's date field would step
     // through the parts on Tab first).
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Selects the part; typing begins on it.
     void selectPart(int index);
+    void type(QChar key);
+    typeddate::Result reading() const;
+    void showTyping();
+    // Ends the typing with the date typed. False when the keys made no date: the field
+    // keeps the date it had, and the keeper is told at once when `tell`, else once the
+    // focus has left.
+    bool finishTyping(bool tell);
+    void sayNoDate(const QString &typed);
+    void setOwnDate(const QDate &date);
 
-    // The part was reached because the one before it was full: a separator typed now
-    // closes that part and steps no further.
-    bool m_filledBefore = false;
+    QDate m_base; // the date when the typing began
+    int m_part = 0; // the part it began on
+    QString m_typed; // the keys typed since
+    QString m_noDate; // keys that made no date when the focus was about to leave
+    bool m_ownChange = false;
 };

@@ -1,8 +1,12 @@
 #include "DateParts.h"
+#include "ScriptedDialogs.h"
 #include "widgets/DatePicker.h"
+#include "widgets/EntryFilter.h"
+#include "widgets/FieldLeave.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -156,3 +160,155 @@ TEST_F(DatePickerTest, SentBackAfterAQuestionItTakesTheDateTypedAgain)
     after->setFocus();
     EXPECT_EQ(picker->date(), QDate(2026, 12, 9));
 }
+
+namespace {
+
+// How the keeper came into the date field.
+enum class Route { Tab, ShiftTab, Enter, F5, ClickYear, ClickMonth, ClickDay, Home, End, AfterYearQuestion };
+
+const char *routeName(Route r)
+{
+    const char *names[] = {"Tab",      "ShiftTab", "Enter", "F5",  "ClickYear", "ClickMonth",
+                           "ClickDay", "Home",     "End",   "AfterYearQuestion"};
+    return names[static_cast<int>(r)];
+}
+
+const QString kYearQuestion =
+    QStringLiteral("您输入的年份可能有误！请检查...") + QString(11, u' ') + QStringLiteral("\n\n返回修改？");
+
+// A form as the document windows build it: Enter moves on, F5 goes to the date, and
+// leaving the date with a year other than this one asks whether to go back to it.
+class DateRoutesTest : public ::testing::TestWithParam<Route> {
+protected:
+    void SetUp() override
+    {
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(before);
+        layout->addWidget(picker);
+        layout->addWidget(after);
+        new EntryFilter(&window);
+        auto *f5 = new QShortcut(QKeySequence(Qt::Key_F5), &window, picker, [this] { picker->setFocus(); });
+        f5->setContext(Qt::WindowShortcut);
+        picker->installEventFilter(&yearCheck);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    void enter(Route route)
+    {
+        picker->setDate(QDate(2026, 1, 15));
+        before->setFocus();
+        switch (route) {
+        case Route::Tab:
+            QTest::keyClick(before, Qt::Key_Tab);
+            break;
+        case Route::ShiftTab:
+            after->setFocus();
+            QTest::keyClick(after, Qt::Key_Tab, Qt::ShiftModifier);
+            break;
+        case Route::Enter:
+            QTest::keyClick(before, Qt::Key_Return);
+            break;
+        case Route::F5:
+            QTest::keyClick(before, Qt::Key_F5);
+            break;
+        case Route::ClickYear:
+            clickDatePart(picker, QDateTimeEdit::YearSection);
+            break;
+        case Route::ClickMonth:
+            clickDatePart(picker, QDateTimeEdit::MonthSection);
+            break;
+        case Route::ClickDay:
+            clickDatePart(picker, QDateTimeEdit::DaySection);
+            break;
+        case Route::Home:
+            clickDatePart(picker, QDateTimeEdit::DaySection);
+            QTest::keyClick(picker, Qt::Key_Home);
+            break;
+        case Route::End:
+            clickDatePart(picker, QDateTimeEdit::YearSection);
+            QTest::keyClick(picker, Qt::Key_End);
+            break;
+        case Route::AfterYearQuestion:
+            QTest::keyClick(before, Qt::Key_Tab);
+            QTest::keyClicks(picker, QStringLiteral("2025-12-09"));
+            dialogs.expectExact(kYearQuestion, platform::Answer::Ok);
+            QTest::keyClick(picker, Qt::Key_Tab);
+            break;
+        }
+        ASSERT_EQ(QApplication::focusWidget(), picker) << routeName(route);
+    }
+
+    // The part typing begins on: the year, the month or the day.
+    int firstPart(Route route) const
+    {
+        switch (route) {
+        case Route::ShiftTab:
+        case Route::ClickDay:
+        case Route::End:
+            return 2;
+        case Route::ClickMonth:
+            return 1;
+        default:
+            return 0;
+        }
+    }
+
+    struct YearCheck : QObject {
+        explicit YearCheck(DatePicker *p) : picker(p) {}
+        DatePicker *picker;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (leftForAnotherControl(picker, event) && picker->date().year() != 2026
+                && platform::msgBox(kYearQuestion, platform::Buttons::OkCancel) == platform::Answer::Ok)
+                picker->setFocus();
+            return QObject::eventFilter(watched, event);
+        }
+    };
+
+    ScriptedDialogs dialogs;
+    QWidget window;
+    QLineEdit *before = new QLineEdit(&window);
+    DatePicker *picker = new DatePicker(&window);
+    QLineEdit *after = new QLineEdit(&window);
+    YearCheck yearCheck{picker};
+};
+
+} // namespace
+
+TEST_P(DateRoutesTest, AWholeDateTypedIsTakenWholeAndOnePartAlone)
+{
+    const Route route = GetParam();
+    // The date the field holds when typing begins, and "12" typed on each of its parts.
+    const QDate base = route == Route::AfterYearQuestion ? QDate(2025, 12, 9) : QDate(2026, 1, 15);
+    const QDate alone[] = {QDate(2012, base.month(), base.day()), QDate(base.year(), 12, base.day()),
+                           QDate(base.year(), base.month(), 12)};
+    const struct {
+        const char *keys;
+        QDate date;
+    } cases[] = {
+        {"2027-05-20", QDate(2027, 5, 20)}, {"2027/5/2", QDate(2027, 5, 2)},  {"2027.05.20", QDate(2027, 5, 20)},
+        {"20270520", QDate(2027, 5, 20)},   {"27-5-20", QDate(2027, 5, 20)},  {"12", alone[firstPart(route)]},
+    };
+    for (const auto &c : cases) {
+        enter(route);
+        QTest::keyClicks(picker, QString::fromLatin1(c.keys));
+        EXPECT_EQ(picker->date(), c.date) << routeName(route) << " " << c.keys;
+        EXPECT_EQ(QApplication::focusWidget(), picker) << routeName(route) << " " << c.keys;
+        // Another year than this one is still questioned on leaving; Cancel keeps it.
+        if (c.date.year() != 2026)
+            dialogs.expectExact(kYearQuestion, platform::Answer::Cancel);
+        QTest::keyClick(picker, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), after) << routeName(route) << " " << c.keys;
+        EXPECT_EQ(picker->date(), c.date) << routeName(route) << " " << c.keys;
+        EXPECT_EQ(picker->text().toStdString(), c.date.toString(Qt::ISODate).toStdString()) << routeName(route) << " " << c.keys;
+        EXPECT_TRUE(dialogs.done()) << routeName(route) << " " << c.keys;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoute, DateRoutesTest,
+                         ::testing::Values(Route::Tab, Route::ShiftTab, Route::Enter, Route::F5, Route::ClickYear,
+                                           Route::ClickMonth, Route::ClickDay, Route::Home, Route::End,
+                                           Route::AfterYearQuestion),
+                         [](const ::testing::TestParamInfo<Route> &info) { return routeName(info.param); });

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// What the keys typed into a date field make of its date. The keys are digits and the
+// separators "-", "/" and "."; typing began on one part of the date shown (0 the year,
+// 1 the month, 2 the day).
+//
+// A whole date - year, month and day with separators between them, or eight digits - is
+// taken whole, whatever part the typing began on. Otherwise the digits fill the parts from
+// the one typing began on, as far as they go: the year takes four digits, the month and the
+// day two (one when no second digit can follow), and a separator closes the part being
+// typed (a separator right after a part filled up only confirms it). Parts not typed keep
+// the date's own. A year of one or two digits is read in its century window.
+namespace typeddate {
+
+enum class Reading {
+    Date,       // the keys give `date`
+    Unfinished, // no date yet; further keys can still make one
+    Impossible, // no further key makes a date of them
+};
+
+struct Result {
+    Reading reading = Reading::Unfinished;
+    QDate date;
+    QString shown; // the field's text while the keeper types
+    int caret = 0; // where in `shown` the next digit goes
+    int selected = 0; // characters selected from the caret: the part the next digit replaces
+    int part = 0; // the part the next digit goes into
+};
+
+Result read(const QDate &base, int part, const QString &typed);
+
+// 00-29 are this century's years, 30-99 the last one's.
+int fullYear(int twoDigits);
+
+bool isSeparator(QChar c);
+
+} // namespace typeddate

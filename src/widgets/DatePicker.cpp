@@ -129,6 +129,12 @@ bool DatePicker::focusNextPrevChild(bool next)
 
 void DatePicker::keyPressEvent(QKeyEvent *event)
 {
+    const int key = event->key();
+    if ((key >= Qt::Key_Shift && key <= Qt::Key_ScrollLock) || key == Qt::Key_AltGr) {
+        // Held for the key that follows, which decides.
+        QDateEdit::keyPressEvent(event);
+        return;
+    }
     const QString text = event->text();
     const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     if (plain && text.size() == 1
@@ -137,9 +143,9 @@ void DatePicker::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
+    if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
         // Takes back a key typed; a part is never emptied.
-        if (event->key() == Qt::Key_Backspace && !m_typed.isEmpty()) {
+        if (key == Qt::Key_Backspace && !m_typed.isEmpty()) {
             m_typed.chop(1);
             showTyping();
         }
@@ -150,15 +156,15 @@ void DatePicker::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    switch (event->key()) {
+    switch (key) {
     case Qt::Key_Left:
     case Qt::Key_Right:
-        selectPart(currentSectionIndex() + (event->key() == Qt::Key_Right ? 1 : -1));
+        selectPart(currentSectionIndex() + (key == Qt::Key_Right ? 1 : -1));
         event->accept();
         return;
     case Qt::Key_Home:
     case Qt::Key_End:
-        selectPart(event->key() == Qt::Key_Home ? 0 : sectionCount() - 1);
+        selectPart(key == Qt::Key_Home ? 0 : sectionCount() - 1);
         event->accept();
         return;
     default:

@@ -1,3 +1,4 @@
+#include "DateParts.h"
 #include "DocumentWindowFixture.h"
 #include "ReceiptsFixture.h"
 
@@ -391,6 +392,104 @@ TEST_F(FrmProductInTest, AnEntryDateOfAnotherYearIsQuestioned)
     EXPECT_EQ(focused(), QStringLiteral("CmbField_0"));
     EXPECT_EQ(w->DTPrq[0]->date(), QDate(2025, 12, 30));
     EXPECT_TRUE(dialogs.done());
+}
+
+// A way into the expiry date, the keys typed there and the date then stored.
+struct ExpiryCase {
+    const char *route;
+    const char *keys;
+    const char *stored;
+};
+
+class FrmProductInExpiryTest : public FrmProductInTest, public ::testing::WithParamInterface<ExpiryCase> {
+protected:
+    void enterExpiry(const QString &route)
+    {
+        QWidget *batch = field(4)->lineEdit();
+        if (route == u"Tab" || route == u"Home" || route == u"End") {
+            QTest::keyClick(batch, Qt::Key_Tab);
+            if (route != u"Tab")
+                QTest::keyClick(w->DTPrq[1], route == u"Home" ? Qt::Key_Home : Qt::Key_End);
+        } else if (route == u"ShiftTab") {
+            field(5)->setFocus();
+            QTest::keyClick(field(5)->lineEdit(), Qt::Key_Tab, Qt::ShiftModifier);
+        } else if (route == u"Enter") {
+            QTest::keyClick(batch, Qt::Key_Return);
+        } else {
+            clickDatePart(w->DTPrq[1], route == u"ClickYear"    ? QDateTimeEdit::YearSection
+                                       : route == u"ClickMonth" ? QDateTimeEdit::MonthSection
+                                                                : QDateTimeEdit::DaySection);
+        }
+    }
+};
+
+TEST_P(FrmProductInExpiryTest, TheExpiryTypedIsStoredWithTheLineAndItsLot)
+{
+    const ExpiryCase &c = GetParam();
+    open();
+    type(1, QStringLiteral("bj"));
+    leave(1);
+    type(3, QStringLiteral("xj"));
+    leave(3);
+    type(4, QStringLiteral("B1"));
+    enterExpiry(QString::fromLatin1(c.route));
+    ASSERT_EQ(focused(), QStringLiteral("DTPrq_1"));
+    QTest::keyClicks(w->DTPrq[1], QString::fromLatin1(c.keys));
+    QTest::keyClick(w->DTPrq[1], Qt::Key_Return);
+    ASSERT_EQ(focused(), QStringLiteral("CmbField_5"));
+    type(5, QStringLiteral("2"));
+    type(6, QStringLiteral("3"));
+    w->CmdSave->click();
+
+    ASSERT_EQ(count(QStringLiteral("shijibiandongdengji")), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT 有效期 FROM shijibiandongdengji")).toString(),
+              QString::fromLatin1(c.stored));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT 有效期 FROM shijikucun")).toString(), QString::fromLatin1(c.stored));
+}
+
+// The expiry shows 2026-07-14 when the window opens.
+INSTANTIATE_TEST_SUITE_P(EveryRoute, FrmProductInExpiryTest,
+                         ::testing::Values(ExpiryCase{"Tab", "2027-05-20", "2027-05-20"},
+                                           ExpiryCase{"Tab", "28.3.7", "2028-03-07"},
+                                           ExpiryCase{"ShiftTab", "2027-05-20", "2027-05-20"},
+                                           ExpiryCase{"Enter", "2027/5/2", "2027-05-02"},
+                                           ExpiryCase{"ClickYear", "2027.05.20", "2027-05-20"},
+                                           ExpiryCase{"ClickMonth", "2027-05-21", "2027-05-21"},
+                                           ExpiryCase{"ClickMonth", "12", "2026-12-14"},
+                                           ExpiryCase{"ClickDay", "20270520", "2027-05-20"},
+                                           ExpiryCase{"Home", "2028-01-15", "2028-01-15"},
+                                           ExpiryCase{"End", "27-5-20", "2027-05-20"}),
+                         [](const ::testing::TestParamInfo<ExpiryCase> &info) {
+                             return std::string(info.param.route) + "_" + std::to_string(info.index);
+                         });
+
+TEST_F(FrmProductInTest, TheEntryDateTypedAfterF5OrTheYearQuestionIsStored)
+{
+    const QString warning =
+        QStringLiteral("您输入的年份可能有误！请检查...") + QString(11, u' ') + QStringLiteral("\n\n返回修改？");
+    open();
+    type(1, QStringLiteral("bj"));
+    leave(1);
+    QTest::keyClick(field(2)->lineEdit(), Qt::Key_F5);
+    ASSERT_EQ(focused(), QStringLiteral("DTPrq_0"));
+    QTest::keyClicks(w->DTPrq[0], QStringLiteral("2025/12/9"));
+    dialogs.expectExact(warning, Answer::Ok);
+    QTest::keyClick(w->DTPrq[0], Qt::Key_Return);
+    ASSERT_EQ(focused(), QStringLiteral("DTPrq_0"));
+    // Sent back, a two-digit year: still another year than today's, and kept on Cancel.
+    QTest::keyClicks(w->DTPrq[0], QStringLiteral("27-5-20"));
+    dialogs.expectExact(warning, Answer::Cancel);
+    QTest::keyClick(w->DTPrq[0], Qt::Key_Return);
+    EXPECT_TRUE(dialogs.done());
+    EXPECT_EQ(focused(), QStringLiteral("CmbField_0"));
+    type(3, QStringLiteral("xj"));
+    leave(3);
+    type(4, QStringLiteral("B1"));
+    type(5, QStringLiteral("2"));
+    type(6, QStringLiteral("3"));
+    w->CmdSave->click();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT 登记日期 FROM shijibiandongdengji")).toString(),
+              QStringLiteral("2027-05-20"));
 }
 
 TEST_F(FrmProductInTest, TheCataloguesPickFillsTheLine)

@@ -58,6 +58,9 @@ TEST_F(DatePickerTest, TakesADateTypedWithOrWithoutSeparators)
         {"2026-12-09", QDate(2026, 12, 9)}, {"2026/12/09", QDate(2026, 12, 9)}, {"2026.12.09", QDate(2026, 12, 9)},
         {"20261209", QDate(2026, 12, 9)},   {"2025-3-7", QDate(2025, 3, 7)},    {"2025/1/31", QDate(2025, 1, 31)},
         {"2026-12-09-", QDate(2026, 12, 9)}, {"2026--3", QDate(2026, 1, 3)},
+        // Two-digit years in their century window.
+        {"29/12/31", QDate(2029, 12, 31)},  {"30.1.1", QDate(1930, 1, 1)},   {"00-2-29", QDate(2000, 2, 29)},
+        {"99", QDate(1999, 1, 15)},
     };
     for (const auto &c : cases) {
         picker->setDate(QDate(2026, 1, 15));
@@ -176,9 +179,9 @@ const char *routeName(Route r)
 const QString kYearQuestion =
     QStringLiteral("您输入的年份可能有误！请检查...") + QString(11, u' ') + QStringLiteral("\n\n返回修改？");
 
-// A form as the document windows build it: Enter moves on, F5 goes to the date, and
-// leaving the date with a year other than this one asks whether to go back to it.
-class DateRoutesTest : public ::testing::TestWithParam<Route> {
+// A form as the document windows build it: Enter moves on, F5 goes to the date, Alt+S
+// saves, and leaving the date with a year other than this one asks whether to go back to it.
+class DateFormTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -189,6 +192,7 @@ protected:
         new EntryFilter(&window);
         auto *f5 = new QShortcut(QKeySequence(Qt::Key_F5), &window, picker, [this] { picker->setFocus(); });
         f5->setContext(Qt::WindowShortcut);
+        new QShortcut(QKeySequence(Qt::ALT | Qt::Key_S), &window, picker, [this] { saved << picker->date(); });
         picker->installEventFilter(&yearCheck);
         window.show();
         window.activateWindow();
@@ -268,12 +272,20 @@ protected:
     };
 
     ScriptedDialogs dialogs;
+    QList<QDate> saved;
     QWidget window;
     QLineEdit *before = new QLineEdit(&window);
     DatePicker *picker = new DatePicker(&window);
     QLineEdit *after = new QLineEdit(&window);
     YearCheck yearCheck{picker};
 };
+
+class DateRoutesTest : public DateFormTest, public ::testing::WithParamInterface<Route> {};
+
+QString noDate(const char *typed)
+{
+    return QStringLiteral("“%1”不是有效的日期！\n\n请重新输入。").arg(QString::fromLatin1(typed));
+}
 
 } // namespace
 
@@ -312,3 +324,75 @@ INSTANTIATE_TEST_SUITE_P(EveryRoute, DateRoutesTest,
                                            Route::ClickMonth, Route::ClickDay, Route::Home, Route::End,
                                            Route::AfterYearQuestion),
                          [](const ::testing::TestParamInfo<Route> &info) { return routeName(info.param); });
+
+TEST_F(DateFormTest, KeysThatMakeNoDateAreRefusedAndTheDateStaysAsItWas)
+{
+    const struct {
+        Route route;
+        const char *keys; // the last one makes it no date
+    } cases[] = {
+        {Route::Tab, "2027-02-30"},
+        {Route::ShiftTab, "2027-02-30"},
+        {Route::ClickMonth, "2027-13"},
+        {Route::Tab, "202705201"},
+        {Route::End, "27-5-20-1"},
+    };
+    for (const auto &c : cases) {
+        enter(c.route);
+        dialogs.expectExact(noDate(c.keys));
+        QTest::keyClicks(picker, QString::fromLatin1(c.keys));
+        EXPECT_TRUE(dialogs.done()) << c.keys;
+        EXPECT_EQ(QApplication::focusWidget(), picker) << c.keys;
+        EXPECT_EQ(picker->date(), QDate(2026, 1, 15)) << c.keys;
+        // Typing starts again on the same part.
+        QTest::keyClicks(picker, QStringLiteral("2027-02-28"));
+        EXPECT_EQ(picker->date(), QDate(2027, 2, 28)) << c.keys;
+        dialogs.expectExact(kYearQuestion, platform::Answer::Cancel);
+        QTest::keyClick(picker, Qt::Key_Tab);
+        EXPECT_EQ(picker->date(), QDate(2027, 2, 28)) << c.keys;
+    }
+}
+
+TEST_F(DateFormTest, LeavingADateNotFinishedSendsTheKeeperBack)
+{
+    // Tab and Alt+S wait in the field; Enter and a click elsewhere move on and come back.
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_S, Qt::Key_Return, Qt::Key_unknown}) {
+        enter(Route::ShiftTab);
+        QTest::keyClicks(picker, QStringLiteral("2027-05"));
+        EXPECT_EQ(picker->date(), QDate(2026, 1, 15)) << key;
+        EXPECT_EQ(picker->text(), QStringLiteral("2027-05")) << key;
+        dialogs.expectExact(noDate("2027-05"));
+        if (key == Qt::Key_unknown)
+            QTest::mouseClick(after, Qt::LeftButton);
+        else
+            QTest::keyClick(picker, key, key == Qt::Key_S ? Qt::AltModifier : Qt::NoModifier);
+        EXPECT_TRUE(dialogs.done()) << key;
+        EXPECT_TRUE(saved.isEmpty()) << key; // Alt+S waited
+        EXPECT_EQ(QApplication::focusWidget(), picker) << key;
+        EXPECT_EQ(picker->date(), QDate(2026, 1, 15)) << key;
+        EXPECT_EQ(picker->text(), QStringLiteral("2026-01-15")) << key;
+    }
+
+    // A date typed in full is what an access key reads, before the field is left.
+    enter(Route::ShiftTab);
+    QTest::keyClicks(picker, QStringLiteral("2026-05-20"));
+    QTest::keyClick(picker, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(saved, QList<QDate>{QDate(2026, 5, 20)});
+}
+
+TEST_F(DateFormTest, BackspaceTakesBackTheLastKey)
+{
+    enter(Route::ClickDay);
+    QTest::keyClicks(picker, QStringLiteral("2027-05-21"));
+    QTest::keyClick(picker, Qt::Key_Backspace);
+    EXPECT_EQ(picker->date(), QDate(2027, 5, 2));
+    QTest::keyClicks(picker, QStringLiteral("0"));
+    EXPECT_EQ(picker->date(), QDate(2027, 5, 20));
+    // Back to before the first key: the date as it was, a part never emptied.
+    for (int i = 0; i < 12; ++i)
+        QTest::keyClick(picker, Qt::Key_Backspace);
+    EXPECT_EQ(picker->date(), QDate(2026, 1, 15));
+    EXPECT_EQ(picker->text(), QStringLiteral("2026-01-15"));
+    QTest::keyClicks(picker, QStringLiteral("9"));
+    EXPECT_EQ(picker->date(), QDate(2026, 1, 9));
+}

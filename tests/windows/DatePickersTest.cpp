@@ -110,6 +110,15 @@ TEST_P(DatePickersTest, TakesTypedDatesAndEnterLeavesForTheNextField)
     QTest::keyClick(picker, Qt::Key_Return);
     EXPECT_EQ(picker->date(), QDate(2026, 3, 15));
     EXPECT_EQ(focused(), QString::fromLatin1(c.next));
+
+    // Back with Shift+Tab, the day selected: a whole date typed there is taken whole.
+    picker->setDate(QDate(2026, 1, 15));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), picker);
+    QTest::keyClicks(picker, QStringLiteral("2026/12/9"));
+    QTest::keyClick(picker, Qt::Key_Return);
+    EXPECT_EQ(picker->date(), QDate(2026, 12, 9));
+    EXPECT_EQ(focused(), QString::fromLatin1(c.next));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWindow, DatePickersTest, ::testing::ValuesIn(kPickers),

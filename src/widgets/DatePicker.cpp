@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QValidator>
 
 #include <utility>
 
@@ -56,10 +57,14 @@ void DatePicker::showTyping()
 {
     const typeddate::Result r = reading();
     setOwnDate(r.reading == Reading::Date ? r.date : m_base);
-    // The field shows the keys as typed; Qt's own reading of the text stays out of it.
+    // The field shows the keys as typed; Qt's own reading of the text (which would pad
+    // or refuse parts) stays out of it.
     QLineEdit *edit = lineEdit();
     const QSignalBlocker quiet(edit);
+    const QValidator *validator = edit->validator();
+    edit->setValidator(nullptr);
     edit->setText(r.shown);
+    edit->setValidator(validator);
     if (r.selected > 0)
         edit->setSelection(r.caret, r.selected);
     else

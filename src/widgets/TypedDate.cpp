@@ -180,11 +180,13 @@ Result read(const QDate &base, int part, const QString &typed)
                                              shownDate.toString(QStringLiteral("dd"))};
     for (int i = 0; i < kParts; ++i) {
         const QString text = f.digits[i].isEmpty() ? own[i] : f.digits[i];
+        if (i > 0)
+            r.shown += u'-';
         if (i == f.part) {
             r.caret = int(r.shown.size()) + int(f.digits[i].size());
             r.selected = f.digits[i].isEmpty() ? int(text.size()) : 0;
         }
-        r.shown += (i ? QStringLiteral("-") : QString()) + text;
+        r.shown += text;
     }
     if (f.part >= kParts)
         r.caret = int(r.shown.size());

@@ -396,3 +396,24 @@ TEST_F(DateFormTest, BackspaceTakesBackTheLastKey)
     QTest::keyClicks(picker, QStringLiteral("9"));
     EXPECT_EQ(picker->date(), QDate(2026, 1, 9));
 }
+
+TEST_F(DateFormTest, TheFieldShowsTheKeysAsTypedAndSelectsThePartTheNextDigitReplaces)
+{
+    const struct {
+        Route route;
+        const char *keys;
+        const char *shown;
+        const char *selected;
+    } cases[] = {
+        {Route::Tab, "2027-5", "2027-5-15", "15"},     {Route::Tab, "2027/5/2", "2027-5-2", ""},
+        {Route::ClickMonth, "1", "2026-1-15", ""},     {Route::ClickMonth, "12", "2026-12-15", "15"},
+        {Route::End, "27-5-20", "27-5-20", ""},        {Route::ShiftTab, "2027.05", "2027.05", ""},
+    };
+    for (const auto &c : cases) {
+        enter(c.route);
+        QTest::keyClicks(picker, QString::fromLatin1(c.keys));
+        const QLineEdit *edit = picker->findChild<QLineEdit *>();
+        EXPECT_EQ(edit->text().toStdString(), c.shown) << c.keys;
+        EXPECT_EQ(edit->selectedText().toStdString(), c.selected) << c.keys;
+    }
+}

@@ -50,7 +50,12 @@ void DatePicker::selectPart(int index)
 
 typeddate::Result DatePicker::reading() const
 {
-    return typeddate::read(m_base, m_part, m_typed);
+    typeddate::Result r = typeddate::read(m_base, m_part, m_typed);
+    // A year outside the field's range is typed in full: no key that follows brings it in,
+    // and Qt would store the nearest date it takes instead.
+    if (r.reading == Reading::Date && (r.date < minimumDate() || r.date > maximumDate()))
+        r.reading = Reading::Impossible;
+    return r;
 }
 
 void DatePicker::showTyping()

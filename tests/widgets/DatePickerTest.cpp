@@ -336,6 +336,7 @@ TEST_F(DateFormTest, KeysThatMakeNoDateAreRefusedAndTheDateStaysAsItWas)
         {Route::ClickMonth, "2027-13"},
         {Route::Tab, "202705201"},
         {Route::End, "27-5-20-1"},
+        {Route::Tab, "1899"}, // before the first day the field takes
     };
     for (const auto &c : cases) {
         enter(c.route);

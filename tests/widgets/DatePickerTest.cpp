@@ -181,22 +181,15 @@ const QString kYearQuestion =
 
 // A form as the document windows build it: Enter moves on, F5 goes to the date, Alt+S
 // saves, and leaving the date with a year other than this one asks whether to go back to it.
-class DateFormTest : public ::testing::Test {
+class DateFormTest : public DatePickerTest {
 protected:
     void SetUp() override
     {
-        auto *layout = new QVBoxLayout(&window);
-        layout->addWidget(before);
-        layout->addWidget(picker);
-        layout->addWidget(after);
+        DatePickerTest::SetUp();
         new EntryFilter(&window);
-        auto *f5 = new QShortcut(QKeySequence(Qt::Key_F5), &window, picker, [this] { picker->setFocus(); });
-        f5->setContext(Qt::WindowShortcut);
+        new QShortcut(QKeySequence(Qt::Key_F5), &window, picker, [this] { picker->setFocus(); });
         new QShortcut(QKeySequence(Qt::ALT | Qt::Key_S), &window, picker, [this] { saved << picker->date(); });
         picker->installEventFilter(&yearCheck);
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
     void enter(Route route)
@@ -273,10 +266,6 @@ protected:
 
     ScriptedDialogs dialogs;
     QList<QDate> saved;
-    QWidget window;
-    QLineEdit *before = new QLineEdit(&window);
-    DatePicker *picker = new DatePicker(&window);
-    QLineEdit *after = new QLineEdit(&window);
     YearCheck yearCheck{picker};
 };
 

@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "widgets/FieldLeave.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -76,17 +77,19 @@ void DatePicker::showTyping()
         edit->setCursorPosition(r.caret);
 }
 
-void DatePicker::type(QChar key)
+void DatePicker::type(const QString &keys)
 {
-    m_typed += key;
-    if (reading().reading != Reading::Impossible) {
-        showTyping();
-        return;
+    for (const QChar key : keys.normalized(QString::NormalizationForm_KC)) {
+        m_typed += key;
+        if (reading().reading == Reading::Impossible) {
+            const QString typed = std::exchange(m_typed, QString());
+            setOwnDate(m_base);
+            selectPart(m_part);
+            sayNoDate(typed);
+            return;
+        }
     }
-    const QString typed = std::exchange(m_typed, QString());
-    setOwnDate(m_base);
-    selectPart(m_part);
-    sayNoDate(typed);
+    showTyping();
 }
 
 bool DatePicker::finishTyping(bool tell)
@@ -121,6 +124,14 @@ bool DatePicker::event(QEvent *event)
         && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
         // Before the focus moves, so that the window's leave checks read the date typed.
         finishTyping(false);
+    } else if (event->type() == QEvent::InputMethod) {
+        // What the input method composes shows in its own window; what it commits is
+        // typed, here: the spin box would hand it to its editor.
+        const QString committed = static_cast<QInputMethodEvent *>(event)->commitString();
+        if (!committed.isEmpty())
+            type(committed);
+        event->accept();
+        return true;
     } else if (event->type() == QEvent::ShortcutOverride && !m_typed.isEmpty()
                && reading().reading != Reading::Date) {
         // An access key or F5 would act on a date not typed yet: the key comes here.
@@ -147,9 +158,8 @@ void DatePicker::keyPressEvent(QKeyEvent *event)
     }
     const QString text = event->text();
     const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if (plain && text.size() == 1
-        && ((text.at(0) >= u'0' && text.at(0) <= u'9') || typeddate::isSeparator(text.at(0)))) {
-        type(text.at(0));
+    if (plain && !text.isEmpty() && text.at(0).isPrint()) {
+        type(text);
         event->accept();
         return;
     }

@@ -34,7 +34,9 @@ protected:
 private:
     // Selects the part; typing begins on it.
     void selectPart(int index);
-    void type(QChar key);
+    // Full-width digits and separators, as an input method in full-width mode gives
+    // them, count as their plain forms.
+    void type(const QString &keys);
     typeddate::Result reading() const;
     void showTyping();
     // Ends the typing with the date typed. False when the keys made no date: the field

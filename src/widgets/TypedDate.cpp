@@ -148,6 +148,14 @@ bool isSeparator(QChar c)
 Result read(const QDate &base, int part, const QString &typed)
 {
     Result r;
+    for (const QChar c : typed) {
+        if ((c < u'0' || c > u'9') && !isSeparator(c)) {
+            r.reading = Reading::Impossible;
+            r.shown = typed;
+            r.caret = int(typed.size());
+            return r;
+        }
+    }
     const Filled f = fill(part, typed);
     const QDate filled = filledDate(base, f);
     const std::optional<QDate> whole = wholeDate(typed);

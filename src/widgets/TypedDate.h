@@ -3,9 +3,9 @@
 #include <QDate>
 #include <QString>
 
-// What the keys typed into a date field make of its date. The keys are digits and the
-// separators "-", "/" and "."; typing began on one part of the date shown (0 the year,
-// 1 the month, 2 the day).
+// What the keys typed into a date field make of its date. Digits and the separators "-",
+// "/" and "." can make one, no other character; typing began on one part of the date
+// shown (0 the year, 1 the month, 2 the day).
 //
 // A whole date - year, month and day with separators between them, or eight digits - is
 // taken whole, whatever part the typing began on. Otherwise the digits fill the parts from

@@ -5,6 +5,7 @@
 #include "widgets/FieldLeave.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QShortcut>
 #include <QTest>
@@ -326,6 +327,8 @@ TEST_F(DateFormTest, KeysThatMakeNoDateAreRefusedAndTheDateStaysAsItWas)
         {Route::Tab, "202705201"},
         {Route::End, "27-5-20-1"},
         {Route::Tab, "1899"}, // before the first day the field takes
+        {Route::ClickDay, "2027-5a"},
+        {Route::ClickMonth, " "},
     };
     for (const auto &c : cases) {
         enter(c.route);
@@ -406,4 +409,24 @@ TEST_F(DateFormTest, TheFieldShowsTheKeysAsTypedAndSelectsThePartTheNextDigitRep
         EXPECT_EQ(edit->text().toStdString(), c.shown) << c.keys;
         EXPECT_EQ(edit->selectedText().toStdString(), c.selected) << c.keys;
     }
+}
+
+TEST_F(DateFormTest, WhatAnInputMethodCommitsIsTypedFullWidthFormsAsPlainOnes)
+{
+    const auto commit = [this](const QString &text) {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(picker, &event);
+    };
+    enter(Route::ClickMonth);
+    commit(QStringLiteral("２０２７－０５"));
+    commit(QStringLiteral("／２０"));
+    EXPECT_EQ(picker->date(), QDate(2027, 5, 20));
+
+    enter(Route::Tab);
+    dialogs.expectExact(QStringLiteral("“2027年”不是有效的日期！\n\n请重新输入。"));
+    commit(QStringLiteral("2027年5月"));
+    EXPECT_TRUE(dialogs.done());
+    EXPECT_EQ(picker->date(), QDate(2026, 1, 15));
+    EXPECT_EQ(QApplication::focusWidget(), picker);
 }

@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 #include <QValidator>
 
+#include <algorithm>
 #include <utility>
 
 using typeddate::Reading;

@@ -46,10 +46,11 @@ std::optional<QDate> wholeDate(const QString &typed)
 
 bool monthCanBe(const QString &digits, bool closed)
 {
+    // One digit still open becomes a month whatever it is ("0" 01-09, "1" 10-12).
+    if (digits.size() < 2 && !closed)
+        return true;
     const int m = digits.toInt();
-    if (digits.size() == 2 || closed)
-        return m >= 1 && m <= 12;
-    return digits.size() < 2;
+    return m >= 1 && m <= 12;
 }
 
 // Whether further keys can still make a whole date of what was typed.

@@ -33,6 +33,8 @@ void upgradeStore(const QString &path)
     clock.start();
     if (!ModDBtoNEW::UpgradeDB(*db))
         throw std::runtime_error("the store's upgrade failed");
+    if (ModDBtoNEW::CompleteIndexes(*db) == ModDBtoNEW::IndexStep::LeftForLater)
+        throw std::runtime_error("the store is in use elsewhere: its indexes could not be made");
     if (db->scalar(QStringLiteral("PRAGMA schema_version")).toString() != before)
         std::fprintf(stderr, "brought %s to the current layout in %.1f s\n", qPrintable(path),
                      static_cast<double>(clock.elapsed()) / 1000.0);

@@ -2,6 +2,7 @@
 
 #include "dao/Database.h"
 #include "platform/SingleInstance.h"
+#include "schema/ModDBtoNEW.h"
 #include "shell/ModBase.h"
 #include "shell/ModData.h"
 #include "shell/Organisation.h"
@@ -12,7 +13,7 @@
 #include <QFile>
 
 // Start-up to the login: settings, the database check and first opening, the schema
-// version check, the organisation's name.
+// version check, the organisation's name, the index check.
 static void StartUp_program(benchmark::State &state)
 {
     bench::ProgramFolder folder;
@@ -24,6 +25,7 @@ static void StartUp_program(benchmark::State &state)
             break;
         }
         ModBase::LoadOrganisation();
+        ModDBtoNEW::CompleteIndexes(*ModBase::DB());
     }
     state.counters["peak_MB"] = bench::peakMemoryMb();
 }

@@ -217,7 +217,7 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
     rc = sqlite3_key(db->m_db, k.constData(), static_cast<int>(k.size()));
     if (rc != SQLITE_OK)
         db->fail(rc);
-    sqlite3_busy_timeout(db->m_db, kBusyTimeoutMs);
+    db->setBusyTimeout(kBusyTimeoutMs);
     sqlite3_extended_result_codes(db->m_db, 1);
     // The probe read: a wrong key or a damaged file shows here, not at the first query.
     try {
@@ -352,9 +352,9 @@ int Database::changes() const
     return sqlite3_changes(m_db);
 }
 
-void Database::begin()
+void Database::begin(Lock lock)
 {
-    exec(QStringLiteral("BEGIN IMMEDIATE"));
+    exec(lock == Lock::Exclusive ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("BEGIN IMMEDIATE"));
 }
 
 void Database::commit()
@@ -371,6 +371,12 @@ void Database::rollback()
 bool Database::inTransaction() const
 {
     return sqlite3_get_autocommit(m_db) == 0;
+}
+
+void Database::setBusyTimeout(int ms)
+{
+    sqlite3_busy_timeout(m_db, ms);
+    m_busyTimeout = ms;
 }
 
 bool Database::hasTable(const QString &name)
@@ -397,9 +403,9 @@ QStringList Database::columns(const QString &table)
     return names;
 }
 
-Transaction::Transaction(Database &db) : m_db(db)
+Transaction::Transaction(Database &db, Database::Lock lock) : m_db(db)
 {
-    m_db.begin();
+    m_db.begin(lock);
 }
 
 Transaction::~Transaction()

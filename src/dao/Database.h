@@ -86,10 +86,17 @@ public:
     qint64 lastInsertId() const;
     int changes() const;
 
-    void begin();
+    // Immediate keeps other writers out; Exclusive keeps readers out too, so a commit never
+    // waits for a reader elsewhere.
+    enum class Lock { Immediate, Exclusive };
+    void begin(Lock lock = Lock::Immediate);
     void commit();
     void rollback();
     bool inTransaction() const;
+
+    // How long a statement waits on a file that another connection holds, in ms.
+    int busyTimeout() const { return m_busyTimeout; }
+    void setBusyTimeout(int ms);
 
     bool hasTable(const QString &name);
     bool hasView(const QString &name);
@@ -109,13 +116,14 @@ private:
     sqlite3 *m_db = nullptr;
     QString m_path;
     Mode m_mode = Mode::Shared;
+    int m_busyTimeout = 0;
     PresenceLock m_lock;
 };
 
 // Rolls back unless committed: every save or reversal of a document line is one of these.
 class Transaction {
 public:
-    explicit Transaction(Database &db);
+    explicit Transaction(Database &db, Database::Lock lock = Database::Lock::Immediate);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
@@ -125,6 +133,20 @@ public:
 private:
     Database &m_db;
     bool m_open = true;
+};
+
+// Work that can be left for later: while it lives, a statement on a file in use elsewhere
+// fails at once with ErrLocked instead of waiting; the connection's wait comes back after.
+class NoWaiting {
+public:
+    explicit NoWaiting(Database &db) : m_db(db), m_was(db.busyTimeout()) { db.setBusyTimeout(0); }
+    ~NoWaiting() { m_db.setBusyTimeout(m_was); }
+    NoWaiting(const NoWaiting &) = delete;
+    NoWaiting &operator=(const NoWaiting &) = delete;
+
+private:
+    Database &m_db;
+    int m_was;
 };
 
 // The engine's message for a result code, mapped to the Jet number the windows test.

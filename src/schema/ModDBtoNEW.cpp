@@ -246,38 +246,6 @@ const IndexSet &indexSet()
     return set;
 }
 
-// Indexes that came in without a version of their own (the layout's indexes are no change
-// of the file's format) are made in a file of the current version that lacks them, and an
-// index that a wider one has taken the place of goes, once: a file that has the current
-// indexes is left untouched. An index only speeds statements up, so a file they cannot be
-// brought to (held by a workstation's long report, a full disk) is used as it is, and the
-// next start tries again.
-void completeIndexes(dao::Database &db)
-{
-    if (DetectDBVersion(db) != 5.3f)
-        return;
-    const auto &[wanted, wantedSql, superseded] = indexSet();
-    try {
-        QStringList present;
-        for (const dao::Row &r : db.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'")).rows)
-            present.append(r.text(0));
-        QStringList changes;
-        for (const QString &name : std::as_const(superseded))
-            if (present.contains(name))
-                changes.append(QStringLiteral("DROP INDEX ") + schema::quoted(name));
-        for (int i = 0; i < wanted.size(); ++i)
-            if (!present.contains(wanted.at(i)))
-                changes.append(wantedSql.at(i));
-        if (changes.isEmpty())
-            return;
-        dao::Transaction t(db);
-        for (const QString &sql : std::as_const(changes))
-            db.exec(sql);
-        t.commit();
-    } catch (const dao::DaoError &) {
-    }
-}
-
 } // namespace
 
 QString RightsAt37(const QString &rights, bool superUser)
@@ -364,6 +332,43 @@ float DetectDBVersion(dao::Database &db)
     return version;
 }
 
+// Indexes that came in without a version of their own (the layout's indexes are no change
+// of the file's format) are made in a file of the current version that lacks them, and an
+// index that a wider one has taken the place of goes. The file is held against readers
+// from the start: a build that then waited for a workstation's long report to finish its
+// read before it could commit would hold up that workstation's next reads as well, and
+// was lost all the same when the report outlasted the wait.
+IndexStep CompleteIndexes(dao::Database &db, const std::function<void()> &building)
+{
+    const dao::NoWaiting noWaiting(db);
+    if (DetectDBVersion(db) != 5.3f)
+        return IndexStep::Complete;
+    const auto &[wanted, wantedSql, superseded] = indexSet();
+    try {
+        QStringList present;
+        for (const dao::Row &r : db.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'")).rows)
+            present.append(r.text(0));
+        QStringList changes;
+        for (const QString &name : std::as_const(superseded))
+            if (present.contains(name))
+                changes.append(QStringLiteral("DROP INDEX ") + schema::quoted(name));
+        for (int i = 0; i < wanted.size(); ++i)
+            if (!present.contains(wanted.at(i)))
+                changes.append(wantedSql.at(i));
+        if (changes.isEmpty())
+            return IndexStep::Complete;
+        dao::Transaction t(db, dao::Database::Lock::Exclusive);
+        if (building)
+            building();
+        for (const QString &sql : std::as_const(changes))
+            db.exec(sql);
+        t.commit();
+        return IndexStep::Built;
+    } catch (const dao::DaoError &) {
+        return IndexStep::LeftForLater;
+    }
+}
+
 bool UpgradeDB(dao::Database &db)
 {
     const float version = DetectDBVersion(db);
@@ -382,7 +387,6 @@ bool UpgradeDB(dao::Database &db)
             return false;
         }
     }
-    completeIndexes(db);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 namespace dao {
@@ -15,10 +16,20 @@ namespace ModDBtoNEW {
 // Finds the version of the open file and runs every step from there to the current one.
 // Each step runs in one transaction together with what marks its version, so a file is
 // never left half converted. False when a step failed: it was rolled back, the file stays
-// at the version before it, the message was shown and the program must end. A file of the
-// current version then gets the indexes of the current layout in place of earlier ones
-// (once: a file that has them is not written).
+// at the version before it, the message was shown and the program must end.
 bool UpgradeDB(dao::Database &db);
+
+// What CompleteIndexes did with the file.
+enum class IndexStep {
+    Complete, // it had the indexes (or is of another version): nothing was written
+    Built,
+    LeftForLater, // in use elsewhere, or the indexes could not be made: unchanged
+};
+// Gives a file of the current version the indexes of the current layout in place of
+// earlier ones, once. An index only speeds statements up, so this never waits: a file that
+// another connection is reading or writing is left as it is at once, and a later start
+// tries again. `building` is called once the file is held, before the build starts.
+IndexStep CompleteIndexes(dao::Database &db, const std::function<void()> &building = {});
 
 // The version of the open file: 3.0 when nothing is found, the last marker found below 5.0,
 // and from 5.2 on the stamp as it reads (so "6.0" is 6, while a stamp that is no number

@@ -85,7 +85,10 @@ bool soundDatabase(const QString &path)
         if (db->scalar(QStringLiteral("PRAGMA integrity_check")).toString() != QStringLiteral("ok"))
             return false;
         db->select(kStockList);
-        return knownVersion(ModDBtoNEW::DetectDBVersion(*db)) && ModDBtoNEW::UpgradeDB(*db);
+        if (!knownVersion(ModDBtoNEW::DetectDBVersion(*db)) || !ModDBtoNEW::UpgradeDB(*db))
+            return false;
+        ModDBtoNEW::CompleteIndexes(*db);
+        return true;
     } catch (const dao::DaoError &) {
         return false;
     }

@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "BusyStatus.h"
 #include "FrmLogin.h"
 #include "FrmMain.h"
 #include "ModBase.h"
@@ -8,6 +9,10 @@
 #include "schema/ModDBtoNEW.h"
 #include "platform/SingleInstance.h"
 #include "platform/System.h"
+
+#include <QApplication>
+
+#include <optional>
 
 namespace ModBase {
 namespace {
@@ -22,6 +27,18 @@ void raiseMainWindow()
         main->showNormal();
     main->raise();
     main->activateWindow();
+}
+
+// The indexes a file of the current version lacks, built with the main window on the
+// screen: the hourglass and the status bar say what the start is waiting for.
+void completeIndexes()
+{
+    std::optional<BusyStatus> busy;
+    ModDBtoNEW::CompleteIndexes(*DB(), [&busy] {
+        // The window just shown is drawn before the build holds the thread.
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        busy.emplace(QStringLiteral("正在建立数据库索引"));
+    });
 }
 
 } // namespace
@@ -63,6 +80,7 @@ std::unique_ptr<FrmMain> Main(platform::SingleInstance &instance)
     if (!main->load())
         return nullptr;
     main->showMaximized();
+    completeIndexes();
     FrmLogin login(main.get());
     platform::execModal(&login);
     return main;

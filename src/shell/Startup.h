@@ -16,8 +16,9 @@ namespace ModBase {
 // the caller keeps it.
 bool StartUp(platform::SingleInstance &instance);
 
-// The whole start procedure: StartUp, the main window loaded and shown, the login. Null
-// when the program must end.
+// The whole start procedure: StartUp, the main window loaded and shown, the indexes the
+// file lacks (never waiting on a file in use elsewhere), the login. Null when the program
+// must end.
 std::unique_ptr<FrmMain> Main(platform::SingleInstance &instance);
 
 // True when another instance of this program folder runs; it was brought to the front.

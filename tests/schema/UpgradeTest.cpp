@@ -6,7 +6,12 @@
 #include "schema/ModDBtoNEW.h"
 #include "schema/Schema.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 using schema::Version;
 
@@ -59,6 +64,7 @@ TEST_P(UpgradeFromEveryLayout, EndsIdenticalToTheCurrentLayoutWithEveryRowKept)
 
     ScriptedDialogs dialogs; // no box may appear
     ASSERT_TRUE(ModDBtoNEW::UpgradeDB(*db));
+    EXPECT_NE(ModDBtoNEW::CompleteIndexes(*db), ModDBtoNEW::IndexStep::LeftForLater);
     EXPECT_FALSE(db->inTransaction());
     EXPECT_EQ(schema::differences(*db), QStringList());
     EXPECT_EQ(stampOf(*db), QStringLiteral("5.3"));
@@ -147,6 +153,7 @@ TEST(RightsRewrite, AFileWithoutUsersUpgradesAllTheSame)
     auto db = dao::Database::create(dir.file(QStringLiteral("MarloSJGL.dat")), kKey);
     schema::createTables(*db, schema::V34);
     ASSERT_TRUE(ModDBtoNEW::UpgradeDB(*db));
+    ModDBtoNEW::CompleteIndexes(*db);
     EXPECT_EQ(schema::differences(*db), QStringList());
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM yonghu")).toInt(), 0);
 }
@@ -257,22 +264,45 @@ TEST(FailingStep, IsRolledBackAndLeavesTheFileAtTheVersionBeforeIt)
     }
 }
 
+namespace {
+
+const QString kLedgerIndex = u8("shijibiandongdengji_登记日期_变动标志_试剂ID_数量_单价");
+// The date index it takes the place of.
+const QString kDateIndex = u8("shijibiandongdengji_登记日期");
+
+QString dropLedgerIndex()
+{
+    return u8("DROP INDEX ") + schema::quoted(kLedgerIndex) + u8("; CREATE INDEX ") + schema::quoted(kDateIndex)
+           + u8(" ON shijibiandongdengji (登记日期);");
+}
+
+bool hasIndex(dao::Database &db, const QString &name)
+{
+    return db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"), {name})
+               .toInt()
+           == 1;
+}
+
+int schemaVersion(dao::Database &db)
+{
+    return db.scalar(QStringLiteral("PRAGMA schema_version")).toInt();
+}
+
+} // namespace
+
 TEST(LedgerIndex, AFileOfTheCurrentVersionGetsItInPlaceOfTheDateIndexOnceWithItsRowsKept)
 {
-    const QString index = u8("shijibiandongdengji_登记日期_变动标志_试剂ID_数量_单价");
-    // The date index it takes the place of.
-    const QString dateIndex = u8("shijibiandongdengji_登记日期");
-    const QString drop = u8("DROP INDEX ") + schema::quoted(index) + u8("; CREATE INDEX ") + schema::quoted(dateIndex)
-                         + u8(" ON shijibiandongdengji (登记日期);");
+    using ModDBtoNEW::IndexStep;
     struct Case {
         const char *what;
         QString damage;
-        bool indexed;
+        IndexStep step;
     } cases[] = {
-        {"stamped 5.3 before the index came", drop, true},
-        {"of a later program", drop + u8("UPDATE DBVersion SET DBVer = '6.0';"), false},
+        {"stamped 5.3 before the index came", dropLedgerIndex(), IndexStep::Built},
+        {"of a later program", dropLedgerIndex() + u8("UPDATE DBVersion SET DBVer = '6.0';"), IndexStep::Complete},
         // Passed over without a box: the program works without the index.
-        {"where the index cannot be made", drop + u8("CREATE TABLE ") + schema::quoted(index) + u8(" (x);"), false},
+        {"where the index cannot be made", dropLedgerIndex() + u8("CREATE TABLE ") + schema::quoted(kLedgerIndex) + u8(" (x);"),
+         IndexStep::LeftForLater},
     };
     for (const Case &c : cases) {
         TempFolder dir;
@@ -284,30 +314,102 @@ TEST(LedgerIndex, AFileOfTheCurrentVersionGetsItInPlaceOfTheDateIndexOnceWithIts
                 values.append(r.values());
             return values;
         };
-        const auto schemaVersion = [&] { return db->scalar(QStringLiteral("PRAGMA schema_version")).toInt(); };
         const auto before = lines();
-        const int versionBefore = schemaVersion();
+        const int versionBefore = schemaVersion(*db);
+        const bool indexed = c.step == IndexStep::Built;
 
         ScriptedDialogs dialogs; // no box may appear
         ASSERT_TRUE(ModDBtoNEW::UpgradeDB(*db)) << c.what;
-        const auto has = [&](const QString &name) {
-            return db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
-                              {name})
-                       .toInt()
-                   == 1;
-        };
-        EXPECT_EQ(has(index), c.indexed) << c.what;
-        EXPECT_EQ(has(dateIndex), !c.indexed) << c.what;
-        EXPECT_EQ(schemaVersion() != versionBefore, c.indexed) << c.what;
-        if (c.indexed) {
+        EXPECT_EQ(ModDBtoNEW::CompleteIndexes(*db), c.step) << c.what;
+        EXPECT_EQ(hasIndex(*db, kLedgerIndex), indexed) << c.what;
+        EXPECT_EQ(hasIndex(*db, kDateIndex), !indexed) << c.what;
+        EXPECT_EQ(schemaVersion(*db) != versionBefore, indexed) << c.what;
+        if (indexed) {
             EXPECT_EQ(schema::differences(*db), QStringList());
         }
         EXPECT_EQ(lines(), before) << c.what;
         EXPECT_FALSE(db->inTransaction());
 
         // The next start finds it there and writes nothing.
-        const int versionAfter = schemaVersion();
+        const int versionAfter = schemaVersion(*db);
         ASSERT_TRUE(ModDBtoNEW::UpgradeDB(*db));
-        EXPECT_EQ(schemaVersion(), versionAfter) << c.what;
+        EXPECT_NE(ModDBtoNEW::CompleteIndexes(*db), IndexStep::Built) << c.what;
+        EXPECT_EQ(schemaVersion(*db), versionAfter) << c.what;
+    }
+}
+
+TEST(LedgerIndex, AFileInUseElsewhereIsLeftAsItIsAtOnceAndTheNextFreeStartBuildsIt)
+{
+    using ModDBtoNEW::IndexStep;
+    // Another workstation holds the file while this one starts (`start`), then lets it go.
+    struct Case {
+        const char *what;
+        std::function<void(dao::Database &other, const std::function<void()> &start)> holding;
+    } cases[] = {
+        {"reading in a transaction",
+         [](dao::Database &other, const std::function<void()> &start) {
+             other.exec(QStringLiteral("BEGIN"));
+             other.scalar(QStringLiteral("SELECT count(*) FROM shijibiandongdengji"));
+             start();
+             other.rollback();
+         }},
+        {"stepping through a long report",
+         [](dao::Database &other, const std::function<void()> &start) {
+             bool started = false;
+             other.each(QStringLiteral("SELECT * FROM shijibiandongdengji"), {}, [](const QStringList &) {},
+                        [&](const dao::StepRow &) {
+                            if (!std::exchange(started, true))
+                                start();
+                        });
+             ASSERT_TRUE(started);
+         }},
+        {"writing in a transaction",
+         [](dao::Database &other, const std::function<void()> &start) {
+             dao::Transaction t(other);
+             other.exec(QStringLiteral("UPDATE zubie SET 拼音码 = 拼音码"));
+             start();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        const QString file = dir.file(QStringLiteral("MarloSJGL.dat"));
+        auto db = oldlayouts::create(file, schema::V53);
+        db->execScript(dropLedgerIndex());
+        const int normalWait = db->busyTimeout();
+        ASSERT_GT(normalWait, 0);
+        const int versionBefore = schemaVersion(*db);
+        auto other = dao::Database::open(file, kKey);
+
+        ScriptedDialogs dialogs; // no box may appear
+        int builds = 0;
+        const auto countBuild = [&builds] { ++builds; };
+        c.holding(*other, [&] {
+            QElapsedTimer clock;
+            clock.start();
+            EXPECT_EQ(ModDBtoNEW::CompleteIndexes(*db, countBuild), IndexStep::LeftForLater);
+            // Far less than the normal wait that a step waiting on the file would have taken.
+            EXPECT_LT(clock.elapsed(), normalWait / 2);
+            EXPECT_EQ(db->busyTimeout(), normalWait);
+            EXPECT_FALSE(db->inTransaction());
+            // Nothing of the attempt is left holding up the other workstations.
+            auto third = dao::Database::open(file, kKey);
+            third->setBusyTimeout(0);
+            EXPECT_GT(third->scalar(QStringLiteral("SELECT count(*) FROM shijibiandongdengji")).toInt(), 0);
+        });
+        EXPECT_EQ(builds, 0);
+        EXPECT_FALSE(hasIndex(*db, kLedgerIndex));
+        EXPECT_EQ(schemaVersion(*db), versionBefore);
+
+        // The next start, with the file free, brings it in once.
+        EXPECT_EQ(ModDBtoNEW::CompleteIndexes(*db, countBuild), IndexStep::Built);
+        EXPECT_EQ(builds, 1);
+        EXPECT_TRUE(hasIndex(*db, kLedgerIndex));
+        EXPECT_EQ(schema::differences(*db), QStringList());
+        EXPECT_EQ(db->busyTimeout(), normalWait);
+        const int versionAfter = schemaVersion(*db);
+        EXPECT_EQ(ModDBtoNEW::CompleteIndexes(*db, countBuild), IndexStep::Complete);
+        EXPECT_EQ(builds, 1);
+        EXPECT_EQ(schemaVersion(*db), versionAfter);
     }
 }

@@ -185,3 +185,65 @@ TEST_F(StartupTest, FirstStartAsksTheOrganisationThenLogsIn)
     EXPECT_EQ(Main(second), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !main->isMinimized(); }, 5000));
 }
+
+namespace {
+
+// The status panel's busy texts as they reach the screen, each with the pointer shown then.
+class PaintedBusyStatus : public QObject {
+public:
+    PaintedBusyStatus() { qApp->installEventFilter(this); }
+    ~PaintedBusyStatus() override { qApp->removeEventFilter(this); }
+    QList<std::pair<QString, Qt::CursorShape>> seen;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const auto *label = qobject_cast<QLabel *>(watched);
+        if (event->type() == QEvent::Paint && label && label->text().endsWith(QStringLiteral("，请等待..."))) {
+            const QCursor *cursor = QGuiApplication::overrideCursor();
+            seen.append({label->text(), cursor ? cursor->shape() : Qt::ArrowCursor});
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(StartupTest, AStoreWithoutTheLedgerIndexGetsItBeforeTheLoginUnderTheHourglass)
+{
+    const QString ledgerIndex = QStringLiteral("shijibiandongdengji_登记日期_变动标志_试剂ID_数量_单价");
+    pointSettingsAtData();
+    schema::writeDeliveredDatabase(database(), DBPassword);
+    {
+        auto db = dao::Database::open(database(), DBPassword);
+        db->exec(QStringLiteral("INSERT INTO danweixinxi (单位名称) VALUES ('新都市人民医院检验科')"));
+        db->exec(QStringLiteral("DROP INDEX ") + ledgerIndex);
+    }
+    const auto indexed = [&] {
+        return DB()->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"), {ledgerIndex}).toInt() == 1;
+    };
+    ScriptedDialogs dialogs;
+    {
+        const PaintedBusyStatus painted;
+        dialogs.expectDialog(QStringLiteral("FrmLogin"), [&](QDialog *d) {
+            EXPECT_TRUE(indexed());
+            EXPECT_FALSE(FrmMain::instance()->panel(1)->text().contains(QStringLiteral("索引")));
+            EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+            return d->result();
+        });
+        platform::SingleInstance instance(dir.path());
+        const auto main = Main(instance);
+        ASSERT_NE(main, nullptr);
+        EXPECT_EQ(painted.seen, (QList<std::pair<QString, Qt::CursorShape>>{
+                                    {QStringLiteral("正在建立数据库索引，请等待..."), Qt::WaitCursor}}));
+    }
+
+    // The next start finds it in place and shows nothing of it.
+    ModData::CloseAll();
+    const PaintedBusyStatus again;
+    dialogs.expectDialog(QStringLiteral("FrmLogin"), [](QDialog *d) { return d->result(); });
+    platform::SingleInstance next(dir.path());
+    ASSERT_NE(Main(next), nullptr);
+    EXPECT_TRUE(indexed());
+    EXPECT_TRUE(again.seen.isEmpty());
+}

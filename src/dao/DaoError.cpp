@@ -13,6 +13,7 @@ QString DaoError::describe(int number, const QString &file)
     if (number == ErrDamaged && !file.isEmpty())
         return QStringLiteral("不能打开数据库“") + file + QStringLiteral("”：它不是可识别的数据库，或文件已损坏。");
     switch (number) {
+    case ErrOverflow: return QStringLiteral("溢出");
     case ErrNoCurrentRecord: return QStringLiteral("无当前记录。");
     case ErrDuplicate: return QStringLiteral("不能保存：会在索引或主关键字中产生重复的值。");
     case ErrFileNotFound: return QStringLiteral("找不到数据库文件。");

@@ -6,8 +6,10 @@
 
 namespace dao {
 
-// The Jet error numbers that the windows test, mapped from the engine's result codes.
+// The Jet error numbers that the windows test, mapped from the engine's result codes, and
+// the runtime's overflow, which a sum past the engine's integers stands for.
 enum JetError : int {
+    ErrOverflow = 6,
     ErrGeneric = 3000,
     ErrNoCurrentRecord = 3021,
     ErrDuplicate = 3022,

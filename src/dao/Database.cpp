@@ -161,6 +161,9 @@ QByteArrayView StepRow::Field::utf8() const
 int jetNumberOf(int sqliteCode, const QString &message)
 {
     switch (sqliteCode & 0xFF) {
+    case SQLITE_ERROR:
+        // sum() of whole ten-thousandths past the engine's integers.
+        return message == QLatin1String("integer overflow") ? ErrOverflow : ErrGeneric;
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT: return ErrDamaged;
     case SQLITE_CANTOPEN: return ErrFileNotFound;
@@ -250,7 +253,7 @@ void Database::fail(int rc) const
 void Database::failStep(int rc) const
 {
     // SQLCipher reports a page that fails its check as a plain SQLITE_ERROR while stepping.
-    if (rc == SQLITE_ERROR)
+    if (rc == SQLITE_ERROR && jetNumberOf(rc, errorText(m_db)) != ErrOverflow)
         throw DaoError(ErrDamaged, errorText(m_db), rc);
     fail(rc);
 }

@@ -29,8 +29,9 @@ LowStock lowStock(dao::Database &db, qint32 reagentId)
         return {};
     const float limit = r[0][0].toFloat();
     const double total = convert::roundTo(r[0][1].toDouble(), 4);
-    // As the figures read, so a rest shown as 1.1 is not below a limit shown as 1.1.
-    if (convert::Currency::fromDouble(total) < convert::Currency::fromDouble(limit))
+    // As the figures read, so a rest shown as 1.1 is not below a limit shown as 1.1; a
+    // limit of any size the register takes compares.
+    if (total < convert::roundTo(limit, 4))
         return {LowStock::Below, convert::doubleText(total), convert::singleText(limit)};
     return {};
 }

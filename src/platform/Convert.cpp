@@ -239,9 +239,20 @@ QString doubleText(double value)
     return QString::number(value, 'f', 10).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
 }
 
+Overflow::Overflow() : std::overflow_error("溢出") {}
+
+double Currency::checkedUnits(double units)
+{
+    // 2^63, the first figure past the range; a double just below it is still a whole
+    // number, so rounding it cannot carry it past.
+    if (!(std::fabs(units) < 9223372036854775808.0))
+        throw Overflow();
+    return units;
+}
+
 Currency Currency::fromDouble(double v)
 {
-    return {static_cast<qint64>(std::llround(roundTo(v, 4) * 10000.0))};
+    return {std::llround(checkedUnits(roundTo(v, 4) * 10000.0))};
 }
 
 Currency Currency::product(double quantity, double price)

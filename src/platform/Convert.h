@@ -4,6 +4,7 @@
 
 #include <compare>
 #include <optional>
+#include <stdexcept>
 
 // The value conversions the original language runtime did implicitly, written out once.
 namespace platform::convert {
@@ -43,17 +44,39 @@ int shortDoubleText(double value, char (&buf)[32]);
 // Flags as the settings file stores them.
 inline QString flagText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
 
+// The runtime's overflow (its error 6, "溢出"): a figure past the Currency range.
+class Overflow : public std::overflow_error {
+public:
+    Overflow();
+};
+
 // An amount, or a stock figure, with four decimals in ten-thousandths, summed and compared
 // exactly: a stock total and a single-precision limit compare as the figures the store keeps
-// (the single 1.10000002 is the limit 1.1 that was typed).
+// (the single 1.10000002 is the limit 1.1 that was typed). Its range is the runtime's,
+// ±922,337,203,685,477.5807: a conversion or a sum past it throws Overflow, never a wrong
+// figure.
 struct Currency {
     qint64 units = 0;
 
     static Currency fromDouble(double v);
+    // A figure already in ten-thousandths, as it is; Overflow when it is past the range.
+    static double checkedUnits(double units);
     double toDouble() const { return static_cast<double>(units) / 10000.0; }
-    Currency &operator+=(Currency o) { units += o.units; return *this; }
-    friend Currency operator+(Currency a, Currency b) { return {a.units + b.units}; }
-    friend Currency operator-(Currency a, Currency b) { return {a.units - b.units}; }
+    Currency &operator+=(Currency o) { return *this = *this + o; }
+    friend Currency operator+(Currency a, Currency b)
+    {
+        qint64 sum;
+        if (__builtin_add_overflow(a.units, b.units, &sum))
+            throw Overflow();
+        return {sum};
+    }
+    friend Currency operator-(Currency a, Currency b)
+    {
+        qint64 difference;
+        if (__builtin_sub_overflow(a.units, b.units, &difference))
+            throw Overflow();
+        return {difference};
+    }
     friend bool operator==(Currency a, Currency b) { return a.units == b.units; }
     friend auto operator<=>(Currency a, Currency b) { return a.units <=> b.units; }
     // The product of a quantity and a price, rounded to four decimals.

@@ -2,7 +2,6 @@
 
 #include "shell/ModData.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace queries {
@@ -27,9 +26,8 @@ QString quantityUnits(const QString &table)
 
 Currency units(double value)
 {
-    // The engine's own steps: scale, add a half to the magnitude and cut the fraction; the
-    // bound keeps the cut defined, far beyond any amount of a store.
-    const double scaled = std::clamp(value * 10000, -9e18, 9e18);
+    // The engine's own steps: scale, add a half to the magnitude and cut the fraction.
+    const double scaled = Currency::checkedUnits(value * 10000);
     return {scaled >= 0 ? static_cast<qint64>(scaled + 0.5) : -static_cast<qint64>(-scaled + 0.5)};
 }
 

@@ -28,7 +28,7 @@ QString quantityUnits(const QString &table);
 
 // A quantity, or a quantity times a price, in ten-thousandths rounded as the two SQL
 // expressions above round it (the engine's round(), a half away from zero), for values
-// read as they are stored.
+// read as they are stored; Overflow past the Currency range.
 Currency units(double value);
 
 // A summed column of ten-thousandths; null (no line) is zero.

@@ -137,9 +137,14 @@ dao::Result movementLines(dao::Database &db, const LineQuery &query, const QStri
 namespace {
 
 // An amount written "Standard" ("-1,234.50") in ten-thousandths, read from its bytes
-// exactly as parseNumber and Currency would read it; nothing for any other text.
+// exactly as parseNumber and Currency would read it; nothing for any other text. An amount
+// past the Currency range throws Overflow, as Currency does.
 std::optional<qint64> standardUnits(QByteArrayView t)
 {
+    const auto append = [](qint64 &units, int scale, int digit) {
+        if (__builtin_mul_overflow(units, scale, &units) || __builtin_add_overflow(units, digit, &units))
+            throw platform::convert::Overflow();
+    };
     qsizetype i = 0;
     const bool negative = i < t.size() && t[i] == '-';
     if (negative)
@@ -152,8 +157,8 @@ std::optional<qint64> standardUnits(QByteArrayView t)
             if (digits == 0 || (group >= 0 && group != 3) || (group < 0 && digits > 3))
                 return std::nullopt;
             group = 0;
-        } else if (t[i] >= '0' && t[i] <= '9' && digits < 15) {
-            units = units * 10 + (t[i] - '0');
+        } else if (t[i] >= '0' && t[i] <= '9') {
+            append(units, 10, t[i] - '0');
             ++digits;
             if (group >= 0)
                 ++group;
@@ -164,7 +169,9 @@ std::optional<qint64> standardUnits(QByteArrayView t)
     if (digits == 0 || (group >= 0 && group != 3) || t.size() - i != 3 || t[i + 1] < '0' || t[i + 1] > '9'
         || t[i + 2] < '0' || t[i + 2] > '9')
         return std::nullopt;
-    units = (units * 100 + (t[i + 1] - '0') * 10 + (t[i + 2] - '0')) * 100;
+    append(units, 10, t[i + 1] - '0');
+    append(units, 10, t[i + 2] - '0');
+    append(units, 100, 0);
     return negative ? -units : units;
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 
 using namespace platform::convert;
 
@@ -76,4 +78,39 @@ TEST(Convert, StandardRoundsAHalfAwayFromZero)
     EXPECT_EQ(roundTo(0.00125, 4), 0.0012);
     EXPECT_EQ(Currency::fromDouble(0.00125).units, 12);
     EXPECT_EQ(roundHalfAway(0.00125, 4), 0.0013);
+}
+
+// Currency keeps the runtime's range, ±922,337,203,685,477.5807: a sum or a conversion past
+// it stops with the runtime's overflow rather than wrapping round to a wrong figure.
+TEST(Convert, CurrencyPastItsRangeOverflows)
+{
+    const Currency top{std::numeric_limits<qint64>::max()};
+    const Currency bottom{std::numeric_limits<qint64>::min()};
+    const Currency cent{100};
+    EXPECT_EQ((top - cent + cent).units, top.units);
+    EXPECT_EQ((bottom + cent - cent).units, bottom.units);
+    EXPECT_EQ((top + bottom).units, -1);
+    const std::function<Currency()> past[] = {
+        [&] { return top + cent; },
+        [&] { return bottom - cent; },
+        [&] { return cent - bottom; },
+        [&] {
+            Currency sum{top.units / 2 + 1};
+            sum += sum;
+            return sum;
+        },
+        [] { return Currency::fromDouble(1e15); },
+        [] { return Currency::fromDouble(-922337203685477.58); },
+        [] { return Currency::fromDouble(std::numeric_limits<double>::infinity()); },
+    };
+    for (const auto &sum : past) {
+        try {
+            sum();
+            ADD_FAILURE() << "no overflow";
+        } catch (const Overflow &e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("溢出"));
+        }
+    }
+    EXPECT_GT(Currency::fromDouble(922337203685477.0).units, 0);
+    EXPECT_LT(Currency::fromDouble(-922337203685477.0).units, 0);
 }

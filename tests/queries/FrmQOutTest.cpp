@@ -79,6 +79,25 @@ TEST_F(FrmQOutTest, DetailOfThePeriod)
     EXPECT_EQ(w->report().total.units, 334900);
 }
 
+// Two lines of 600 trillion each: their total passes the money range, so the search stops
+// with the overflow in the common error box and shows no total.
+TEST_F(FrmQOutTest, ATotalPastTheMoneyRangeStopsWithTheOverflowError)
+{
+    for (int i = 0; i < 2; ++i)
+        store.line({.flag = 2, .number = 20260106001, .reagent = alt, .quantity = 600000, .price = 1000000000,
+                    .department = u"检验科"_s, .supplier = beijing});
+    open();
+    for (QRadioButton *kind : {w->OptKind[0], w->OptKind[1]}) {
+        kind->click();
+        dialogs.expect(u"Dr. Watson 发现您的操作有误。\n\n溢出"_s);
+        search();
+        EXPECT_EQ(dialogs.shown().last().title, u"Dr. Watson"_s);
+        EXPECT_EQ(w->GridQ->Rows(), 1) << kind->text().toStdString();
+        EXPECT_EQ(w->report().total.units, 0);
+    }
+    EXPECT_TRUE(dialogs.done());
+}
+
 TEST_F(FrmQOutTest, SummaryPerReagentAndPrice)
 {
     open();

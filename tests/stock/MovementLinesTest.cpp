@@ -4,6 +4,8 @@
 #include "stock/MovementLines.h"
 #include "widgets/FlexGrid.h"
 
+#include <optional>
+
 namespace {
 
 using namespace stock;
@@ -142,6 +144,55 @@ TEST_F(MovementLinesTest, ColumnTotalIsExactOverManyRows)
                   platform::convert::Currency::fromDouble(platform::convert::parseNumber(text).value_or(0)).units)
             << text.toStdString();
     }
+}
+
+// A total stops with the runtime's overflow once its amounts pass the money range: the
+// issue's "999,999,999,999,999.99" once counted as a large negative amount.
+TEST_F(MovementLinesTest, ATotalPastTheMoneyRangeOverflows)
+{
+    using platform::convert::Overflow;
+    const struct {
+        QStringList amounts;
+        std::optional<qint64> units; // nothing: overflow
+    } cases[] = {
+        {{QStringLiteral("999,999,999,999,999.99")}, std::nullopt},
+        {{QStringLiteral("10,000,000,000,000,000.00")}, std::nullopt},
+        {{QStringLiteral("1e16")}, std::nullopt},
+        {{QStringLiteral("600,000,000,000,000.00"), QStringLiteral("600,000,000,000,000.00")}, std::nullopt},
+        {{QStringLiteral("-922,337,203,685,477.00"), QStringLiteral("-1.00")}, std::nullopt},
+        {{QStringLiteral("922,337,203,685,477.58")}, 9223372036854775800},
+        {{QStringLiteral("922,337,203,685,477.58"), QStringLiteral("-922,337,203,685,477.58")}, 0},
+        {{QStringLiteral("600,000,000,000,000.00"), QStringLiteral("-600,000,000,000,000.00"),
+          QStringLiteral("600,000,000,000,000.00")},
+         6000000000000000000},
+    };
+    for (const auto &c : cases) {
+        FlexGrid grid;
+        QList<QStringList> rows;
+        for (const QString &amount : c.amounts)
+            rows.append({amount});
+        grid.Fill({QStringLiteral("金额")}, rows);
+        const QString what = c.amounts.join(u' ');
+        if (c.units)
+            EXPECT_EQ(columnTotal(grid, 0).units, *c.units) << what.toStdString();
+        else
+            EXPECT_THROW(columnTotal(grid, 0), Overflow) << what.toStdString();
+    }
+
+    // Summed as the lines are stepped, and by the engine for the summary.
+    line(Issue, 600000, 1000000000);
+    line(Issue, 600000, 1000000000);
+    FlexGrid grid;
+    EXPECT_THROW(fillMovementLines(grid, db(), reportLines(Issue), QString(), {}, ReportAmountColumn), Overflow);
+    EXPECT_EQ(grid.Rows(), 1);
+    try {
+        fillMovementLines(grid, db(), summaryLines(Issue), SummaryTail, {}, SummaryAmountColumn);
+        ADD_FAILURE() << "no overflow";
+    } catch (const dao::DaoError &e) {
+        EXPECT_EQ(e.number(), dao::ErrOverflow);
+        EXPECT_TRUE(e.description().startsWith(QStringLiteral("溢出"))) << e.description().toStdString();
+    }
+    EXPECT_EQ(grid.Rows(), 1);
 }
 
 } // namespace

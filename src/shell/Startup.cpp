@@ -11,6 +11,9 @@
 #include "platform/System.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+#include <QWindow>
 
 #include <optional>
 
@@ -29,14 +32,25 @@ void raiseMainWindow()
     main->activateWindow();
 }
 
+// The window just shown is drawn before work holds the thread: a display that is slow to
+// show it holds the start up for no more than a second.
+void drawNow(QWidget &window)
+{
+    const QDeadlineTimer deadline(1000);
+    while (!window.windowHandle()->isExposed() && !deadline.hasExpired()) {
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(10);
+    }
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 // The indexes a file of the current version lacks, built with the main window on the
 // screen: the hourglass and the status bar say what the start is waiting for.
-void completeIndexes()
+void completeIndexes(FrmMain &main)
 {
     std::optional<BusyStatus> busy;
-    ModDBtoNEW::CompleteIndexes(*DB(), [&busy] {
-        // The window just shown is drawn before the build holds the thread.
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ModDBtoNEW::CompleteIndexes(*DB(), [&] {
+        drawNow(main);
         busy.emplace(QStringLiteral("正在建立数据库索引"));
     });
 }
@@ -80,7 +94,7 @@ std::unique_ptr<FrmMain> Main(platform::SingleInstance &instance)
     if (!main->load())
         return nullptr;
     main->showMaximized();
-    completeIndexes();
+    completeIndexes(*main);
     FrmLogin login(main.get());
     platform::execModal(&login);
     return main;

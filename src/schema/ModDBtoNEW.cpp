@@ -334,10 +334,10 @@ float DetectDBVersion(dao::Database &db)
 
 // Indexes that came in without a version of their own (the layout's indexes are no change
 // of the file's format) are made in a file of the current version that lacks them, and an
-// index that a wider one has taken the place of goes. The file is held against readers
-// from the start: a build that then waited for a workstation's long report to finish its
-// read before it could commit would hold up that workstation's next reads as well, and
-// was lost all the same when the report outlasted the wait.
+// index that a wider one has taken the place of goes. The file is taken whole before the
+// build starts: taken for writing only, the commit would wait for every reader elsewhere,
+// holding up their next reads meanwhile, and a long report outlasting the wait cost the
+// whole build. Readers elsewhere wait for the build as for a save, once.
 IndexStep CompleteIndexes(dao::Database &db, const std::function<void()> &building)
 {
     const dao::NoWaiting noWaiting(db);

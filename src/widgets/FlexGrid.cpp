@@ -10,6 +10,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QStyleOptionViewItem>
 
 #include <algorithm>
 #include <charconv>
@@ -87,8 +88,10 @@ FlexGrid::FlexGrid(QWidget *parent) : QTableView(parent)
 
     connect(m_header, &QHeaderView::sectionResized, this, [this](int col, int, int size) {
         // A width the user dragged; the program's own widths are kept exactly in twips.
-        if (!m_syncing && col < m_widths.size() && size > 0)
+        if (!m_syncing && col < m_widths.size() && size > 0) {
             m_widths[col] = twips::toTwips(size, m_scale);
+            m_dragged[col] = true;
+        }
     });
 
     setCols(2);
@@ -132,8 +135,10 @@ void FlexGrid::setCols(int cols)
     m_syncing = true;
     m_model->setColumnCount(cols);
     m_widths.resize(cols);
+    m_dragged.resize(cols);
     for (int c = old; c < cols; ++c) {
         m_widths[c] = DefaultColWidth;
+        m_dragged[c] = false;
         applyWidth(c);
     }
     m_syncing = false;
@@ -169,10 +174,17 @@ QByteArrayView FlexGrid::cellBytes(int row, int col) const
 void FlexGrid::setTextMatrix(int row, int col, const QString &text)
 {
     checkCell(row, col);
-    if (row == 0)
+    if (row == 0) {
         m_model->setHeader(col, text);
-    else
-        m_model->setText(row - 1, col, text);
+        return;
+    }
+    const int widest = m_model->widestFigureWeight(col);
+    m_model->setText(row - 1, col, text);
+    if (m_model->widestFigureWeight(col) != widest) {
+        m_syncing = true;
+        applyWidth(col);
+        m_syncing = false;
+    }
 }
 
 int FlexGrid::ColWidth(int col) const
@@ -185,6 +197,7 @@ void FlexGrid::setColWidth(int col, int twips)
 {
     checkCol(col);
     m_widths[col] = qMax(0, twips);
+    m_dragged[col] = false;
     m_syncing = true;
     applyWidth(col);
     m_syncing = false;
@@ -204,7 +217,24 @@ void FlexGrid::applyWidth(int col)
         return;
     }
     showColumn(col);
-    m_header->resizeSection(col, qMax(1, twips::pixels(twips, m_scale)));
+    int pixels = qMax(1, twips::pixels(twips, m_scale));
+    if (!m_dragged.at(col))
+        pixels = qMax(pixels, figurePixels(col));
+    m_header->resizeSection(col, pixels);
+}
+
+int FlexGrid::figurePixels(int col) const
+{
+    const QString figure = m_model->widestFigure(col);
+    if (figure.isEmpty())
+        return 0;
+    // As the view sizes a column to its contents: the text with the cell's margins, and
+    // the grid line drawn inside the cell.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = figure;
+    return style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width() + (showGrid() ? 1 : 0);
 }
 
 void FlexGrid::changeEvent(QEvent *event)
@@ -383,6 +413,10 @@ double FlexGrid::RowHeight(int row) const
 void FlexGrid::Clear()
 {
     m_model->clearCells();
+    m_syncing = true;
+    for (int c = 0; c < Cols(); ++c)
+        applyWidth(c);
+    m_syncing = false;
     showSelection(false);
 }
 
@@ -407,6 +441,7 @@ void FlexGrid::finishFill()
     m_model->finishFill();
     // Widths and alignment go back to the defaults with the new columns.
     m_widths = QList<int>(Cols(), DefaultColWidth);
+    m_dragged = QList<bool>(Cols(), false);
     for (int c = 0; c < Cols(); ++c)
         applyWidth(c);
     m_syncing = false;

@@ -19,7 +19,10 @@ class FlexModel;
 // The result grid of the windows. Rows and columns count from 0 and row 0 is the fixed
 // header row (drawn by the horizontal header, so it stays in place while the data rows
 // scroll); data rows are 1 .. Rows() - 1. Widths and positions are in twips; a column's
-// pixels are its twips scaled by the grid's font (widgets/Twips.h).
+// pixels are its twips scaled by the grid's font (widgets/Twips.h). A column holding
+// figures (widgets/Figures.h) is drawn at least as wide as its widest figure, so no
+// figure is cut, while ColWidth keeps the width it was given; a width the keeper drags
+// stays as dragged, narrower or not.
 //
 // The selection is one block from the current cell (Row, Col) to (RowSel, ColSel); setting
 // Row or Col collapses it onto the current cell.
@@ -145,6 +148,7 @@ private:
     double twipsPerPixelY() const;
     int headerHeight() const;
     void applyWidth(int col);
+    int figurePixels(int col) const;
     void clampCurrent();
     void setCurrent(int row, int col, int rowSel, int colSel, bool scroll);
     void showSelection(bool scroll);
@@ -156,6 +160,7 @@ private:
     FlexModel *m_model = nullptr;
     FlexHeader *m_header = nullptr;
     QList<int> m_widths; // twips per column
+    QList<bool> m_dragged; // per column: its width is the keeper's, figures or not
     double m_scale = 1; // of the grid's font against the one twips were drawn for
     int m_row = 0;
     int m_col = 0;

@@ -1,5 +1,6 @@
 #include "FlexModel.h"
 
+#include "Figures.h"
 #include "RowOrder.h"
 #include "platform/Convert.h"
 
@@ -265,12 +266,14 @@ void FlexModel::setColumnCount(int cols)
         m_cols = cols;
         m_header.resize(cols);
         m_alignments.resize(cols);
+        m_widest.resize(static_cast<size_t>(cols));
         endInsertColumns();
     } else if (cols < old) {
         beginRemoveColumns({}, cols, old - 1);
         m_cols = cols;
         m_header.resize(cols);
         m_alignments.resize(cols);
+        m_widest.resize(static_cast<size_t>(cols));
         // Cells beyond the last column are dropped, so a column added later starts empty.
         const auto cut = [this, cols](Line &line) {
             const QByteArrayView kept = firstCells(line.cells(), cols);
@@ -327,12 +330,36 @@ int FlexModel::CellPool::idOf(QByteArrayView utf8)
     return id;
 }
 
+void FlexModel::noteFigure(int col, QByteArrayView utf8)
+{
+    WidestFigure &widest = m_widest[static_cast<size_t>(col)];
+    // A text counts at most two a byte, so nearly every cell is passed by its length alone.
+    if (utf8.size() * 2 <= widest.weight)
+        return;
+    if (const int weight = figures::weight(utf8); weight > widest.weight) {
+        widest.weight = weight;
+        widest.text = utf8.toByteArray();
+    }
+}
+
+QString FlexModel::widestFigure(int col) const
+{
+    return static_cast<size_t>(col) < m_widest.size() ? QString::fromUtf8(m_widest[static_cast<size_t>(col)].text)
+                                                      : QString();
+}
+
+int FlexModel::widestFigureWeight(int col) const
+{
+    return static_cast<size_t>(col) < m_widest.size() ? m_widest[static_cast<size_t>(col)].weight : 0;
+}
+
 void FlexModel::setText(int row, int col, const QString &text)
 {
     Line &line = m_lines[static_cast<size_t>(row)];
     const QByteArrayView cells = line.cells();
     const auto filled = static_cast<int>(std::count(cells.begin(), cells.end(), '\0'));
     line.setCells(withCell(cells, col, text, std::max(col + 1, filled)));
+    noteFigure(col, text.toUtf8());
     changed(row, col);
 }
 
@@ -446,6 +473,7 @@ void FlexModel::clearCells()
     dropChunks();
     m_headerLine = Line();
     m_pools.clear();
+    m_widest.assign(m_widest.size(), WidestFigure());
     dropColours();
     for (QString &h : m_header)
         h.clear();
@@ -470,6 +498,7 @@ void FlexModel::startFill(const QStringList &header)
     dropColours();
     m_cols = static_cast<int>(header.size());
     m_pools.clear();
+    m_widest.assign(static_cast<size_t>(m_cols), WidestFigure());
     // A fill that failed half way through a row leaves its first cells here.
     m_scratch.clear();
     m_cellInRow = 0;
@@ -487,6 +516,8 @@ void FlexModel::appendRow(const QStringList &texts)
 void FlexModel::appendCell(QByteArrayView utf8)
 {
     const auto col = static_cast<size_t>(m_cellInRow++);
+    if (col < m_widest.size())
+        noteFigure(static_cast<int>(col), utf8);
     // A text no longer than a reference is kept in the row, and so is one holding a NUL,
     // which the row drops. Only a large fill has pools, so a small one stops at the first test.
     if (col < m_pools.size() && m_filling && utf8.size() > RefSize

@@ -40,6 +40,12 @@ public:
     QString header(int col) const { return m_header.value(col); }
     void setHeader(int col, const QString &text);
 
+    // The widest figure (widgets/Figures.h) written into a column's data rows since its last
+    // fill or clearing, and its counted width; empty and 0 while it holds none. Kept as the
+    // cells are written, so the grid measures one text a column, never every cell.
+    QString widestFigure(int col) const;
+    int widestFigureWeight(int col) const;
+
     Qt::Alignment alignment(int col) const { return m_alignments.value(col); }
     void setAlignment(int col, Qt::Alignment alignment);
 
@@ -123,8 +129,15 @@ private:
     };
     QByteArrayView resolved(int col, QByteArrayView raw) const;
 
+    struct WidestFigure {
+        int weight = 0;
+        QByteArray text;
+    };
+    void noteFigure(int col, QByteArrayView utf8);
+
     std::vector<Line, hugepages::Allocator<Line>> m_lines;
     std::vector<CellPool> m_pools; // by column, for the rows of the last fill
+    std::vector<WidestFigure> m_widest; // by column
     int m_cellInRow = 0;           // the column the next appended cell goes to
     Line m_headerLine; // colours of the header row; its texts are m_header
     std::vector<std::vector<CellColour>> m_colourSets;

@@ -1,3 +1,4 @@
+#include "GridText.h"
 #include "LedgerFixture.h"
 
 #include "platform/CodePage936.h"
@@ -284,6 +285,42 @@ TEST_F(FrmQAllTest, StocktakingListOfAGroupOrAllAndItsExport)
     const QString file = exported();
     EXPECT_TRUE(file.startsWith(u"2025-12-01至2025-12-31试剂盘点表("_s)) << file.toStdString();
     EXPECT_TRUE(dir.read(u"报表/"_s + file).contains("<THEAD><TR><TH>" + platform::cp936::encode(u"品名"_s) + "</TH>"));
+}
+
+TEST_F(FrmQAllTest, FiguresOfALargeLaboratoryShowWholeInEveryReport)
+{
+    // 12,345 units at 8,765.43 and a line worth a year of them, received and issued.
+    const qint32 r1 = reagent(u"血清"_s, u"生化"_s);
+    const qint32 r2 = reagent(u"抗体"_s, u"免疫"_s);
+    for (int flag : {1, 2}) {
+        line(flag, r1, QDate(2025, 12, 3), 12345, 8765.43, u"检验科"_s, u"王五"_s);
+        line(flag, r2, QDate(2025, 12, 4), 1, 1234567890.12, u"检验科"_s, u"王五"_s);
+    }
+    lot(r1, 12345, 8765.43);
+    lot(r2, 1, 1234567890.12);
+    open();
+
+    answerMenu(u"全部组别"_s);
+    QTest::mouseClick(w->CmdQAll[1], Qt::LeftButton);
+    const FlexGrid &grid = *w->GridShow;
+    ASSERT_EQ(grid.Rows(), 4);
+    EXPECT_EQ(grid.TextMatrix(3, 8), u"1,342,777,123.47"_s); // 入库金额 of the 合计 row
+    EXPECT_EQ(grid.TextMatrix(3, 10), u"1,342,777,123.47"_s); // 出库金额
+    EXPECT_EQ(cutFigures(grid), "") << "stocktaking";
+    EXPECT_EQ(grid.ColWidth(8), 1200);
+
+    QTest::mouseClick(w->CmdQAll[0], Qt::LeftButton);
+    EXPECT_EQ(grid.TextMatrix(1, 2), u"1,342,777,123.47"_s);
+    EXPECT_EQ(cutFigures(grid), "") << "overview";
+
+    QTest::mouseClick(w->CmdQAll[4], Qt::LeftButton);
+    EXPECT_EQ(grid.TextMatrix(2, 1), u"1,342,777,123.47"_s);
+    EXPECT_EQ(cutFigures(grid), "") << "crosstab";
+
+    answerMenu(u"概况"_s);
+    QTest::mouseClick(w->CmdHZ, Qt::LeftButton);
+    EXPECT_EQ(grid.TextMatrix(1, 1), u"1,342,777,123.47"_s);
+    EXPECT_EQ(cutFigures(grid), "") << "period summary";
 }
 
 TEST_F(FrmQAllTest, AFailureShowsTheErrorBoxAndLeavesTheGridDrawing)

@@ -1,11 +1,13 @@
 #include "QueriesFixture.h"
 
+#include "GridText.h"
 #include "RecordingShell.h"
 #include "platform/Profile.h"
 #include "queries/FrmQIn.h"
 #include "queries/FrmQOut.h"
 #include "queries/FrmQScrap.h"
 #include "reports/FrmPrint.h"
+#include "stock/MovementLines.h"
 #include "widgets/DatePicker.h"
 #include "widgets/DateRangeSelector.h"
 #include "widgets/DropDownCombo.h"
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -200,6 +203,41 @@ TEST_F(FrmQOutTest, SortOrderIsSharedAndWaitsForTheNextSearch)
         other->Chorder->click();
         EXPECT_EQ(ModBase::QueryOrder, 0);
         other->Chorder->click();
+    }
+}
+
+TEST_F(FrmQOutTest, FiguresOfALargeLaboratoryShowWholeInDetailAndSummary)
+{
+    const struct {
+        int flag;
+        std::function<FrmMovementQuery *()> make;
+    } windows[] = {
+        {1, [] { return new FrmQIn; }},
+        {2, [] { return new FrmQOut; }},
+        {3, [] { return new FrmQScrap; }},
+    };
+    for (const auto &k : windows) {
+        SCOPED_TRACE(k.flag);
+        // 12,345 units at 8,765.43, and a line worth a year of them.
+        store.line({.flag = k.flag, .date = {2025, 6, 1}, .reagent = serum, .quantity = 12345, .price = 8765.43,
+                    .supplier = beijing});
+        store.line({.flag = k.flag, .date = {2025, 6, 2}, .reagent = alt, .price = 1234567890.12,
+                    .supplier = beijing});
+        const std::unique_ptr<FrmMovementQuery> q(k.make());
+        q->resize(1300, 700);
+        q->show();
+        q->DateRange->selectOption(daterange::Unlimited);
+        QTest::mouseClick(q->CmdQ, Qt::LeftButton);
+        EXPECT_TRUE(column(q->GridQ, stock::ReportAmountColumn).contains(u"108,209,233.35"_s));
+        EXPECT_TRUE(column(q->GridQ, stock::ReportAmountColumn).contains(u"1,234,567,890.12"_s));
+        EXPECT_EQ(cutFigures(*q->GridQ), "") << "detail";
+        EXPECT_EQ(q->GridQ->ColWidth(stock::ReportAmountColumn), 1100);
+        if (k.flag == 3)
+            continue;
+        q->OptKind[1]->click();
+        QTest::mouseClick(q->CmdQ, Qt::LeftButton);
+        EXPECT_TRUE(column(q->GridQ, stock::SummaryAmountColumn).contains(u"108,209,233.35"_s));
+        EXPECT_EQ(cutFigures(*q->GridQ), "") << "summary";
     }
 }
 

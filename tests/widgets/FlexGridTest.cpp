@@ -1,9 +1,11 @@
+#include "GridText.h"
 #include "TempFolder.h"
 #include "dao/Collation.h"
 #include "dao/Database.h"
 #include "platform/Convert.h"
 #include "dao/Row.h"
 #include "widgets/FlexGrid.h"
+#include "widgets/Twips.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -240,14 +242,6 @@ TEST(FlexGrid, WidthsInTwipsAndZeroHides)
     EXPECT_NEAR(g.columnWidth(0), g.columnWidth(1) * 800 / 1500.0, 1);
 }
 
-// The room a cell of the grid gives its text: the column less the item view's text margins
-// on both sides and the grid line.
-int textRoom(const FlexGrid &g, int col)
-{
-    const int margin = g.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &g) + 1;
-    return g.columnWidth(col) - 2 * margin - 1;
-}
-
 TEST(FlexGrid, ColumnsOfTheDocumentWidthsHoldTheirTextsInAnyFont)
 {
     QFont wide(QStringLiteral("DejaVu Sans"));
@@ -282,6 +276,77 @@ TEST(FlexGrid, ColumnsOfTheDocumentWidthsHoldTheirTextsInAnyFont)
             EXPECT_EQ(g.ColWidth(c), cells[c].twips);
         }
     }
+}
+
+// The amounts of a large laboratory: 12,345 units at 8,765.43, and a year of such lines.
+const QString kLineAmount = QStringLiteral("108,209,233.35");
+const QString kYearAmount = QStringLiteral("1,234,567,890.12");
+
+TEST(FlexGrid, AFigureIsNeverCutWhileTextsKeepTheirWidths)
+{
+    const QString name = QStringLiteral("乙肝表面抗原检测试剂盒（酶联免疫法）");
+    QFont large(QStringLiteral("WenQuanYi Micro Hei"));
+    large.setPointSize(14);
+    for (const QFont &font : {QApplication::font(), large}) {
+        SCOPED_TRACE(font.toString().toStdString());
+        FlexGrid g;
+        g.setFont(font);
+        g.Fill({QStringLiteral("登记ID"), QStringLiteral("品名"), QStringLiteral("金额")},
+               {{QStringLiteral("1"), name, kLineAmount}, {QStringLiteral("2"), name, kYearAmount}});
+        g.setColWidths({0, 1000, 1100});
+        EXPECT_TRUE(showsWhole(g, 1, 2));
+        EXPECT_TRUE(showsWhole(g, 2, 2));
+        EXPECT_EQ(g.ColWidth(2), 1100); // the width given stays the column's
+        EXPECT_TRUE(g.isColumnHidden(0));
+        EXPECT_FALSE(showsWhole(g, 1, 1)) << "a name is cut as its width gives it";
+        EXPECT_EQ(g.columnWidth(1), twips::pixels(1000, twips::fontScale(g.font())));
+
+        // A total written after the widths, as the stocktaking list's 合计 row is.
+        g.setRows(4);
+        g.setTextMatrix(3, 2, QStringLiteral("11,234,567,890.12"));
+        EXPECT_TRUE(showsWhole(g, 3, 2));
+        // A column wider than its figures keeps its width.
+        g.setColWidth(2, 4000);
+        EXPECT_EQ(g.columnWidth(2), twips::pixels(4000, twips::fontScale(g.font())));
+        // Emptied, the column goes back to its width.
+        g.setColWidth(2, 1100);
+        const int wide = g.columnWidth(2);
+        g.Clear();
+        EXPECT_LT(g.columnWidth(2), wide);
+    }
+}
+
+TEST(FlexGrid, TheKeeperMayStillNarrowAFigureColumn)
+{
+    FlexGrid g;
+    g.Fill({QStringLiteral("金额")}, {{kYearAmount}});
+    g.setColWidth(0, 1100);
+    const int wide = g.columnWidth(0);
+    g.horizontalHeader()->resizeSection(0, wide / 2); // dragged by hand
+    g.setRows(3);
+    g.setTextMatrix(2, 0, QStringLiteral("91,234,567,890.12"));
+    EXPECT_EQ(g.columnWidth(0), wide / 2);
+    // Until the program gives the column its width again.
+    g.setColWidth(0, 1100);
+    EXPECT_TRUE(showsWhole(g, 2, 0));
+}
+
+TEST(FlexGrid, ALargeFillWidensToTheFigureOfItsLastRow)
+{
+    TempFolder dir;
+    auto db = dao::Database::create(dir.file(QStringLiteral("figures.dat")), QStringLiteral("k"));
+    // Past the rows built on the window's thread, so the widest figure comes from the worker.
+    db->execScript(QStringLiteral(
+        "CREATE TABLE t AS WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 70000)"
+        " SELECT n, '试剂' || n AS 品名, CASE n WHEN 69999 THEN 108209233.35 WHEN 70000 THEN 1234567890.12"
+        " ELSE n * 0.01 END AS 金额 FROM s;"));
+    FlexGrid g;
+    g.Fill(*db, QStringLiteral("SELECT n, 品名, 金额 FROM t ORDER BY n"), {}, {{2, &platform::convert::standard}});
+    g.setColWidths({0, 2500, 1100});
+    ASSERT_EQ(g.TextMatrix(70000, 2), kYearAmount);
+    EXPECT_EQ(g.TextMatrix(69999, 2), kLineAmount);
+    EXPECT_TRUE(showsWhole(g, 70000, 2));
+    EXPECT_EQ(g.ColWidth(2), 1100);
 }
 
 TEST(FlexGrid, ColumnsFollowAChangeOfFont)

@@ -1,12 +1,16 @@
 #include "PageLayout.h"
 
+#include "PageColumns.h"
 #include "platform/System.h"
 #include "shell/ModBase.h"
 #include "shell/ReportHandOff.h"
+#include "widgets/Figures.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace reports {
@@ -18,6 +22,7 @@ using platform::convert::standard;
 
 constexpr int kTableTop = 2100;
 constexpr int kRowHeight = 350;
+constexpr double kCellSize = 10;
 
 int roundedHalf(int value)
 {
@@ -29,6 +34,95 @@ Currency cellAmount(const QString &text)
 {
     const auto v = platform::convert::parseNumber(text);
     return v ? Currency::fromDouble(*v) : Currency{};
+}
+
+// A cell reaches from its text to the next column's line, the last one to the border.
+int roomOf(const QList<int> &widths, int col)
+{
+    return widths[col - 1] - (col < widths.size() ? 50 : 20);
+}
+
+struct PrintedColumns {
+    QList<int> widths;
+    QList<bool> figure;
+};
+
+// The printed columns of the rows of a page: which hold figures, and how wide each is
+// drawn so that its figures fit.
+PrintedColumns printedColumns(const PageSurface &s, const PageReport &report, int firstRow, int lastRow)
+{
+    const GridSnapshot &grid = report.grid;
+    const QList<int> &kindWidths = report.colWidths;
+    PrintedColumns printed{kindWidths, {}};
+    QList<PageColumn> columns;
+    for (int c = 1; c <= kindWidths.size(); ++c) {
+        PageColumn column{kindWidths[c - 1], 0, false};
+        bool onlyFigures = true;
+        double texts = s.textWidth(kCellSize, grid.header.value(c));
+        double figures = 0;
+        for (int r = firstRow; r <= lastRow; ++r) {
+            const QString text = grid.text(r - 1, c);
+            if (text.isEmpty())
+                continue;
+            const double w = s.textWidth(kCellSize, text);
+            if (figures::weight(text.toUtf8()) > 0)
+                figures = std::max(figures, w);
+            else
+                onlyFigures = false;
+            texts = std::max(texts, w);
+        }
+        column.figure = onlyFigures && figures > 0;
+        const int margin = kindWidths[c - 1] - roomOf(kindWidths, c);
+        column.need = static_cast<int>(std::ceil(column.figure ? figures : texts)) + margin;
+        columns.append(column);
+        printed.figure.append(column.figure);
+    }
+    printed.widths = fitFigures(columns);
+    return printed;
+}
+
+// The size a figure is written at to fit its room: the cell's size, or smaller when the
+// text columns of the page could not give it enough.
+double fittingSize(const PageSurface &s, const QString &text, int room)
+{
+    double size = kCellSize;
+    const double full = s.textWidth(size, text);
+    if (full <= room)
+        return size;
+    size = kCellSize * room / full;
+    // A face's width does not follow its size exactly at every pixel size.
+    while (size > 1 && s.textWidth(size, text) > room)
+        size *= 0.95;
+    return size;
+}
+
+struct InfoText {
+    int x;
+    QString text;
+};
+
+// The line above the table: each text at its place, or after the one before it with a
+// character's gap when that one runs on; when the line would then pass the paper's edge,
+// it is written smaller until it fits.
+void drawInfoLine(PageSurface &s, int y, const QList<InfoText> &texts)
+{
+    constexpr int kGap = 200; // a Chinese character at the line's size
+    QList<int> xs;
+    double size = kCellSize;
+    for (;;) {
+        xs.clear();
+        int end = 0;
+        for (const InfoText &t : texts) {
+            const int x = xs.isEmpty() ? t.x : std::max(t.x, end + static_cast<int>(std::ceil(kGap * size / kCellSize)));
+            xs.append(x);
+            end = x + static_cast<int>(std::ceil(s.textWidth(size, t.text)));
+        }
+        if (end <= s.innerWidth() || size <= 1)
+            break;
+        size *= 0.95;
+    }
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        s.printAt(xs[i], y, size, texts[i].text, Qt::black);
 }
 
 void drawSignature(PageSurface &s, const PageReport &report, int x0, int width, int y)
@@ -113,23 +207,33 @@ void PainterSurface::clear()
     m_painter.fillRect(m_painter.viewport(), Qt::white);
 }
 
-void PainterSurface::write(const QRectF &box, int flags, int fontSize, const QString &text, const QColor &colour)
+QFont PainterSurface::font(double fontSize) const
 {
     QFont font;
     font.setFamilies(pageFonts());
     font.setBold(false);
     font.setPixelSize(std::max(1, static_cast<int>(roundHalfEven(fontSize * 20 * m_scale))));
-    m_painter.setFont(font);
+    return font;
+}
+
+void PainterSurface::write(const QRectF &box, int flags, double fontSize, const QString &text, const QColor &colour)
+{
+    m_painter.setFont(font(fontSize));
     m_painter.setPen(colour);
     m_painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | flags, text);
 }
 
-void PainterSurface::printAt(int x, int y, int fontSize, const QString &text, const QColor &colour)
+double PainterSurface::textWidth(double fontSize, const QString &text) const
+{
+    return QFontMetricsF(font(fontSize), m_painter.device()).horizontalAdvance(text) / m_scale;
+}
+
+void PainterSurface::printAt(int x, int y, double fontSize, const QString &text, const QColor &colour)
 {
     write(QRectF(x * m_scale, y * m_scale, 1e6, 1e6), Qt::TextDontClip, fontSize, text, colour);
 }
 
-void PainterSurface::printCell(int x, int y, int width, int fontSize, const QString &text, const QColor &colour)
+void PainterSurface::printCell(int x, int y, int width, double fontSize, const QString &text, const QColor &colour)
 {
     // Without TextDontClip the painter clips the text to the box.
     write(QRectF(x * m_scale, y * m_scale, std::max(0, width) * m_scale, 1e6), 0, fontSize, text, colour);
@@ -154,22 +258,21 @@ void drawPage(PageSurface &s, const PageReport &report, int page)
     const QColor black(Qt::black);
     s.clear();
     const GridSnapshot &grid = report.grid;
-    const QList<int> &widths = report.colWidths;
-    const int n = static_cast<int>(widths.size());
-    const int width = std::accumulate(widths.begin(), widths.end(), 0);
+    const int n = static_cast<int>(report.colWidths.size());
+    const int width = std::accumulate(report.colWidths.begin(), report.colWidths.end(), 0);
     const int firstRow = RowsPerPage * page - (RowsPerPage - 1);
     const int lastRow = std::min(RowsPerPage * page, grid.rowCount());
+    const PrintedColumns columns = printedColumns(s, report, firstRow, lastRow);
+    const QList<int> &widths = columns.widths;
 
     const int x0 = roundedHalf(s.innerWidth() - width);
     const int y0 = kTableTop;
     s.printAt(roundedHalf(s.outerWidth() - titleWidth(report.title)), 1200, 12, report.title, black);
     s.line(x0 - 50, y0 - 90, x0 + width - 10, y0 - 90);
 
-    // A cell reaches from its text to the next column's line, the last one to the border.
-    const auto room = [&](int c) { return widths[c - 1] - (c < n ? 50 : 20); };
     int x = x0;
     for (int c = 1; c <= n; ++c) {
-        s.printCell(x, y0, room(c), 10, grid.header.value(c), black);
+        s.printCell(x, y0, roomOf(widths, c), kCellSize, grid.header.value(c), black);
         x += widths[c - 1];
     }
 
@@ -182,7 +285,10 @@ void drawPage(PageSurface &s, const PageReport &report, int page)
         s.line(x0 - 50, y - 65, x0 + width - 10, y - 65);
         x = x0;
         for (int c = 1; c <= n; ++c) {
-            s.printCell(x, y, room(c), 10, grid.text(row, c), grid.foreColor(row, c));
+            const QString text = grid.text(row, c);
+            const int room = roomOf(widths, c);
+            const double size = columns.figure[c - 1] ? fittingSize(s, text, room) : kCellSize;
+            s.printCell(x, y, room, size, text, grid.foreColor(row, c));
             x += widths[c - 1];
         }
         if (n > 0)
@@ -199,14 +305,11 @@ void drawPage(PageSurface &s, const PageReport &report, int page)
     }
     s.line(x0 + width - 20, y0 - 90, x0 + width - 20, bottom);
 
-    const int infoY = y0 - kRowHeight;
-    s.printAt(x0, infoY, 10,
-              QStringLiteral("共%1页 第%2页").arg(report.pageCount).arg(page), black);
-    s.printAt(2500, infoY, 10, QStringLiteral("总金额：") + standard(report.total.toDouble()) + QStringLiteral("元"),
-              black);
-    s.printAt(5500, infoY, 10, QStringLiteral("本页合计：") + standard(pageSum.toDouble()) + QStringLiteral("元"),
-              black);
-    s.printAt(width - 1550, infoY, 10, QStringLiteral("打印日期：") + platform::shortDate(report.printDate), black);
+    drawInfoLine(s, y0 - kRowHeight,
+                 {{x0, QStringLiteral("共%1页 第%2页").arg(report.pageCount).arg(page)},
+                  {2500, QStringLiteral("总金额：") + standard(report.total.toDouble()) + QStringLiteral("元")},
+                  {5500, QStringLiteral("本页合计：") + standard(pageSum.toDouble()) + QStringLiteral("元")},
+                  {width - 1550, QStringLiteral("打印日期：") + platform::shortDate(report.printDate)}});
 
     drawSignature(s, report, x0, width, y0 + 100 + kRowHeight * (drawn + 1));
 }

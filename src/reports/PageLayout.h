@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QDate>
+#include <QFont>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -53,12 +54,14 @@ public:
     // The width of the sheet, which centres the title.
     virtual int outerWidth() const = 0;
     virtual void clear() = 0;
-    // Writes the text with its top left corner at (x, y), not bold.
-    virtual void printAt(int x, int y, int fontSize, const QString &text, const QColor &colour) = 0;
+    // Writes the text with its top left corner at (x, y), not bold; sizes are in points.
+    virtual void printAt(int x, int y, double fontSize, const QString &text, const QColor &colour) = 0;
     // Writes a table cell as printAt does, cut off `width` twips right of x, so a long text
     // stops at the next column's line instead of running over its cell.
-    virtual void printCell(int x, int y, int width, int fontSize, const QString &text, const QColor &colour) = 0;
+    virtual void printCell(int x, int y, int width, double fontSize, const QString &text, const QColor &colour) = 0;
     virtual void line(int x1, int y1, int x2, int y2) = 0;
+    // How wide the text is written at that size, in twips.
+    virtual double textWidth(double fontSize, const QString &text) const = 0;
 };
 
 // A surface on a painter whose device has pixelsPerTwip device pixels a twip.
@@ -69,12 +72,14 @@ public:
     int innerWidth() const override { return m_innerWidth; }
     int outerWidth() const override { return m_outerWidth; }
     void clear() override;
-    void printAt(int x, int y, int fontSize, const QString &text, const QColor &colour) override;
-    void printCell(int x, int y, int width, int fontSize, const QString &text, const QColor &colour) override;
+    void printAt(int x, int y, double fontSize, const QString &text, const QColor &colour) override;
+    void printCell(int x, int y, int width, double fontSize, const QString &text, const QColor &colour) override;
     void line(int x1, int y1, int x2, int y2) override;
+    double textWidth(double fontSize, const QString &text) const override;
 
 private:
-    void write(const QRectF &box, int flags, int fontSize, const QString &text, const QColor &colour);
+    QFont font(double fontSize) const;
+    void write(const QRectF &box, int flags, double fontSize, const QString &text, const QColor &colour);
 
     QPainter &m_painter;
     double m_scale;
@@ -87,7 +92,10 @@ private:
 int titleWidth(const QString &title);
 
 // Draws page (from 1) of the report: the title, the line of page, total, page sum and
-// date, the table of the printed columns and the signature line of the report kind.
+// date, the table of the printed columns and the signature line of the report kind. No
+// figure is cut: a column too narrow for the figures of the page takes room from its text
+// columns (reports/PageColumns.h), and the texts of the line above the table move right
+// or, past the edge of the paper, get smaller rather than run into each other.
 void drawPage(PageSurface &surface, const PageReport &report, int page);
 
 // The faces a page is written in: 宋体, which the column widths are made for, or the

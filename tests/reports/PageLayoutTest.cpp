@@ -2,9 +2,11 @@
 
 #include "ReportFixture.h"
 #include "platform/System.h"
+#include "widgets/Figures.h"
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QPainter>
 
 #include <numeric>
 
@@ -13,26 +15,31 @@ namespace {
 using reports::PageReport;
 
 struct Text {
-    int x, y, size;
+    int x, y;
+    double size;
     QString text;
     QColor colour;
     int width = -1; // a cell's room, -1 for text written without one
 };
 
+// Records what a page draws; texts are measured in the font of the preview's page picture.
 class RecordingSurface final : public reports::PageSurface {
 public:
+    RecordingSurface() : m_picture(1, 1, QImage::Format_RGB32), m_painter(&m_picture), m_page(m_painter, 1 / 15.0, 0, 0) {}
+
     int innerWidth() const override { return reports::PageWidth; }
     int outerWidth() const override { return reports::PageWidth; }
     void clear() override { ++clears; }
-    void printAt(int x, int y, int size, const QString &text, const QColor &colour) override
+    void printAt(int x, int y, double size, const QString &text, const QColor &colour) override
     {
         texts.append({x, y, size, text, colour});
     }
-    void printCell(int x, int y, int width, int size, const QString &text, const QColor &colour) override
+    void printCell(int x, int y, int width, double size, const QString &text, const QColor &colour) override
     {
         texts.append({x, y, size, text, colour, width});
     }
     void line(int x1, int y1, int x2, int y2) override { lines.append(QLine(x1, y1, x2, y2)); }
+    double textWidth(double size, const QString &text) const override { return m_page.textWidth(size, text); }
 
     const Text *find(const QString &start) const
     {
@@ -53,6 +60,11 @@ public:
     QList<Text> texts;
     QList<QLine> lines;
     int clears = 0;
+
+private:
+    QImage m_picture;
+    QPainter m_painter;
+    reports::PainterSurface m_page;
 };
 
 PageReport oneRowReport(const QString &kind)
@@ -252,6 +264,105 @@ TEST_F(PageLayout, ACellLongerThanItsColumnStopsAtTheNextColumnsLine)
         EXPECT_TRUE(with.copy(beyond) == without.copy(beyond)) << "written over the next cell";
         EXPECT_FALSE(with.copy(inside) == without.copy(inside)) << "cut short of the line";
     }
+}
+
+// A page of the kind whose printed columns are long names but for the figure columns
+// given, which hold the rows' figures (quantity, price, amount).
+PageReport figurePage(const QString &kind, const QList<int> &figureCols, const QList<QStringList> &figures)
+{
+    PageReport report = oneRowReport(kind);
+    const int n = static_cast<int>(report.colWidths.size());
+    GridSnapshot grid;
+    grid.header.append(QStringLiteral("登记ID"));
+    for (int c = 1; c <= n; ++c)
+        grid.header.append(QStringLiteral("列%1").arg(c));
+    for (const QStringList &row : figures) {
+        QStringList texts{QStringLiteral("1")};
+        for (int c = 1; c <= n; ++c) {
+            const qsizetype f = figureCols.indexOf(c);
+            texts.append(f >= 0 ? row.at(f) : QStringLiteral("乙肝表面抗原检测试剂盒（酶联免疫法）"));
+        }
+        grid.rows.append(texts);
+    }
+    report.grid = grid;
+    return report;
+}
+
+// The texts of the line above the table follow each other without touching and stay on
+// the paper.
+void expectInfoLineApart(const RecordingSurface &s)
+{
+    QList<Text> line;
+    for (const Text &t : s.texts)
+        if (t.y == 1750)
+            line.append(t);
+    ASSERT_EQ(line.size(), 4);
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const double end = line[i].x + s.textWidth(line[i].size, line[i].text);
+        if (i + 1 < line.size())
+            EXPECT_LT(end, line[i + 1].x) << line[i].text.toStdString() << " runs into " << line[i + 1].text.toStdString();
+        else
+            EXPECT_LE(end, reports::PageWidth) << line[i].text.toStdString();
+    }
+}
+
+const struct FigureKind {
+    QString kind;
+    QList<int> figures; // the printed columns of quantity, price and amount
+} kFigureKinds[] = {
+    {QStringLiteral("RegIn"), {6, 8, 9}},     {QStringLiteral("RegOut"), {6, 8, 9}},
+    {QStringLiteral("RegBS"), {6, 8, 9}},     {QStringLiteral("RegStore"), {6, 8, 9}},
+    {QStringLiteral("RegIndent"), {5, 7, 8}}, {QStringLiteral("RegInHZ"), {4, 6, 7}},
+    {QStringLiteral("RegOutHZ"), {4, 6, 7}},
+};
+
+TEST_F(PageLayout, FiguresOfALargeLaboratoryAreDrawnWholeOnEveryKind)
+{
+    for (const FigureKind &k : kFigureKinds) {
+        SCOPED_TRACE(k.kind.toStdString());
+        // 12,345 units at 8,765.43, and a year's amount as a line of its own.
+        PageReport report = figurePage(k.kind, k.figures,
+                                       {{QStringLiteral("12345"), QStringLiteral("8,765.43"), QStringLiteral("108,209,233.35")},
+                                        {QStringLiteral("1"), QStringLiteral("1,234,567,890.12"),
+                                         QStringLiteral("1,234,567,890.12")}});
+        report.total = platform::convert::Currency::fromDouble(1342777123.47);
+        RecordingSurface s;
+        reports::drawPage(s, report, 1);
+        int figures = 0;
+        for (const Text &t : s.texts) {
+            if (t.width < 0 || figures::weight(t.text.toUtf8()) == 0)
+                continue;
+            ++figures;
+            EXPECT_GE(t.width, s.textWidth(t.size, t.text)) << t.text.toStdString() << " is cut";
+            EXPECT_EQ(t.size, 10) << t.text.toStdString() << " is written smaller though names could give room";
+        }
+        EXPECT_EQ(figures, 6);
+        EXPECT_NE(s.find(QStringLiteral("本页合计：1,342,777,123.47元")), nullptr);
+        expectInfoLineApart(s);
+
+        // The table keeps the kind's width: its border where the kind puts it.
+        const int width = std::accumulate(report.colWidths.begin(), report.colWidths.end(), 0);
+        const int right = (reports::PageWidth - width) / 2 + width - 20;
+        EXPECT_EQ(s.lines.last().x1(), right);
+    }
+}
+
+TEST_F(PageLayout, FiguresPastAllTheRoomOfTheTextsArePrintedSmallerAndTheLineStaysApart)
+{
+    const QString huge = QStringLiteral("900,000,000,000,000.00");
+    PageReport report = figurePage(QStringLiteral("RegIn"), {6, 8, 9}, {{huge, huge, huge}});
+    report.total = platform::convert::Currency::fromDouble(900000000000000.0);
+    RecordingSurface s;
+    reports::drawPage(s, report, 1);
+    int figures = 0;
+    for (const Text &t : s.texts) {
+        if (t.text == huge) {
+            ++figures;
+            EXPECT_GE(t.width, s.textWidth(t.size, t.text));
+        }
+    }
+    EXPECT_EQ(figures, 3);
+    expectInfoLineApart(s);
 }
 
 TEST_F(PageLayout, AnUnknownKindKeepsThePrintedColumns)

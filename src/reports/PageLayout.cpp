@@ -23,6 +23,8 @@ using platform::convert::standard;
 constexpr int kTableTop = 2100;
 constexpr int kRowHeight = 350;
 constexpr double kCellSize = 10;
+// What a figure given room keeps clear of the next column's line, so that it reads apart.
+constexpr int kFigureClearance = 60;
 
 int roundedHalf(int value)
 {
@@ -73,7 +75,8 @@ PrintedColumns printedColumns(const PageSurface &s, const PageReport &report, in
         }
         column.figure = onlyFigures && figures > 0;
         const int margin = kindWidths[c - 1] - roomOf(kindWidths, c);
-        column.need = static_cast<int>(std::ceil(column.figure ? figures : texts)) + margin;
+        column.need = column.figure ? static_cast<int>(std::ceil(figures)) + margin + kFigureClearance
+                                    : static_cast<int>(std::ceil(texts)) + margin;
         columns.append(column);
         printed.figure.append(column.figure);
     }

@@ -46,41 +46,63 @@ int roomOf(const QList<int> &widths, int col)
 
 struct PrintedColumns {
     QList<int> widths;
-    QList<bool> figure;
+    // Per column: a figure column whose widest figure still does not fit, so that each of
+    // its figures is written at the size that fits it.
+    QList<bool> smaller;
 };
 
-// The printed columns of the rows of a page: which hold figures, and how wide each is
-// drawn so that its figures fit.
+// The printed columns of the rows of a page: how wide each is drawn so that its figures
+// fit. A column's widest figure is counted (widgets/Figures.h) and measured alone, and the
+// texts are measured only when a figure lacks room.
 PrintedColumns printedColumns(const PageSurface &s, const PageReport &report, int firstRow, int lastRow)
 {
     const GridSnapshot &grid = report.grid;
     const QList<int> &kindWidths = report.colWidths;
-    PrintedColumns printed{kindWidths, {}};
+    const auto n = static_cast<int>(kindWidths.size());
     QList<PageColumn> columns;
-    for (int c = 1; c <= kindWidths.size(); ++c) {
+    QStringList widest;
+    bool lacking = false;
+    for (int c = 1; c <= n; ++c) {
         PageColumn column{kindWidths[c - 1], 0, false};
+        int weight = 0;
+        QString figure;
         bool onlyFigures = true;
-        double texts = s.textWidth(kCellSize, grid.header.value(c));
-        double figures = 0;
-        for (int r = firstRow; r <= lastRow; ++r) {
+        for (int r = firstRow; r <= lastRow && onlyFigures; ++r) {
             const QString text = grid.text(r - 1, c);
             if (text.isEmpty())
                 continue;
-            const double w = s.textWidth(kCellSize, text);
-            if (figures::weight(text.toUtf8()) > 0)
-                figures = std::max(figures, w);
-            else
-                onlyFigures = false;
-            texts = std::max(texts, w);
+            const int w = figures::weight(text.toUtf8());
+            onlyFigures = w > 0;
+            if (w > weight) {
+                weight = w;
+                figure = text;
+            }
         }
-        column.figure = onlyFigures && figures > 0;
-        const int margin = kindWidths[c - 1] - roomOf(kindWidths, c);
-        column.need = column.figure ? static_cast<int>(std::ceil(figures)) + margin + kFigureClearance
-                                    : static_cast<int>(std::ceil(texts)) + margin;
+        column.figure = onlyFigures && weight > 0;
+        if (column.figure) {
+            const int margin = kindWidths[c - 1] - roomOf(kindWidths, c);
+            column.need = static_cast<int>(std::ceil(s.textWidth(kCellSize, figure))) + margin + kFigureClearance;
+            lacking = lacking || column.need > column.width;
+        }
+        widest.append(column.figure ? figure : QString());
         columns.append(column);
-        printed.figure.append(column.figure);
     }
-    printed.widths = fitFigures(columns);
+    if (lacking) {
+        // What the texts of the page use of their columns: the room beyond it goes first.
+        for (int c = 1; c <= n; ++c) {
+            PageColumn &column = columns[c - 1];
+            if (column.figure)
+                continue;
+            double texts = s.textWidth(kCellSize, grid.header.value(c));
+            for (int r = firstRow; r <= lastRow; ++r)
+                texts = std::max(texts, s.textWidth(kCellSize, grid.text(r - 1, c)));
+            column.need = static_cast<int>(std::ceil(texts)) + kindWidths[c - 1] - roomOf(kindWidths, c);
+        }
+    }
+    PrintedColumns printed{fitFigures(columns), {}};
+    for (int c = 1; c <= n; ++c)
+        printed.smaller.append(columns[c - 1].figure
+                               && s.textWidth(kCellSize, widest[c - 1]) > roomOf(printed.widths, c));
     return printed;
 }
 
@@ -228,7 +250,12 @@ void PainterSurface::write(const QRectF &box, int flags, double fontSize, const 
 
 double PainterSurface::textWidth(double fontSize, const QString &text) const
 {
-    return QFontMetricsF(font(fontSize), m_painter.device()).horizontalAdvance(text) / m_scale;
+    // A page measures many texts at one size: the metrics are made once for it.
+    if (!m_metrics || m_metricsSize != fontSize) {
+        m_metrics.emplace(font(fontSize), m_painter.device());
+        m_metricsSize = fontSize;
+    }
+    return m_metrics->horizontalAdvance(text) / m_scale;
 }
 
 void PainterSurface::printAt(int x, int y, double fontSize, const QString &text, const QColor &colour)
@@ -290,7 +317,7 @@ void drawPage(PageSurface &s, const PageReport &report, int page)
         for (int c = 1; c <= n; ++c) {
             const QString text = grid.text(row, c);
             const int room = roomOf(widths, c);
-            const double size = columns.figure[c - 1] ? fittingSize(s, text, room) : kCellSize;
+            const double size = columns.smaller[c - 1] ? fittingSize(s, text, room) : kCellSize;
             s.printCell(x, y, room, size, text, grid.foreColor(row, c));
             x += widths[c - 1];
         }

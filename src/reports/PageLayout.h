@@ -6,10 +6,13 @@
 #include <QColor>
 #include <QDate>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class QPainter;
 
@@ -85,6 +88,8 @@ private:
     double m_scale;
     int m_innerWidth;
     int m_outerWidth;
+    mutable std::optional<QFontMetricsF> m_metrics;
+    mutable double m_metricsSize = 0;
 };
 
 // The width the title is centred by: 120 twips for a blank, a hyphen or a digit, 240 for

@@ -7,6 +7,8 @@
 
 namespace {
 
+int g_shuffles = 0;
+
 const QWidget *windowOf(const QWidget *field)
 {
     const QWidget *w = field;
@@ -19,7 +21,7 @@ const QWidget *windowOf(const QWidget *field)
 
 bool leftForAnotherControl(const QWidget *field, const QEvent *event)
 {
-    if (event->type() != QEvent::FocusOut)
+    if (event->type() != QEvent::FocusOut || FocusShuffle::active())
         return false;
     const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
@@ -29,4 +31,19 @@ bool leftForAnotherControl(const QWidget *field, const QEvent *event)
     const QWidget *next = QApplication::focusWidget();
     const QWidget *window = windowOf(field);
     return next && window->isVisible() && window->isAncestorOf(next) && next != field && !field->isAncestorOf(next);
+}
+
+FocusShuffle::FocusShuffle()
+{
+    ++g_shuffles;
+}
+
+FocusShuffle::~FocusShuffle()
+{
+    --g_shuffles;
+}
+
+bool FocusShuffle::active()
+{
+    return g_shuffles > 0;
 }

@@ -9,3 +9,16 @@ class QWidget;
 // focus, the window closing or another window opening all answer false. The window is
 // the field's child window inside the main window, or its own top-level window.
 bool leftForAnotherControl(const QWidget *field, const QEvent *event);
+
+// While one lives, the focus moves by itself, not by the user: a window that changes state
+// or closes hides its controls for a moment, and Qt passes their focus on as Tab does. No
+// leave action answers those moves, and the window puts the focus back afterwards.
+class FocusShuffle {
+public:
+    FocusShuffle();
+    ~FocusShuffle();
+    FocusShuffle(const FocusShuffle &) = delete;
+    FocusShuffle &operator=(const FocusShuffle &) = delete;
+
+    static bool active();
+};

@@ -19,6 +19,7 @@
 #include "shell/Refusal.h"
 #include "widgets/DatePicker.h"
 #include "widgets/EntryFilter.h"
+#include "widgets/FieldLeave.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/NamedButton.h"
 
@@ -93,6 +94,7 @@ void FrmProductOut::build()
     CmdChData = namedButton("CmdChData", QStringLiteral("撤消出库(&C)"), this);
     CmdPrint = namedButton("CmdPrint", QStringLiteral("打印出库(&P)"), this);
     CmdPLCK = namedButton("CmdPLCK", QStringLiteral("批量出库(&L)"), this);
+    markClosing(CmdPLCK);
     CmdHelp = documentlayout::helpButton(this);
 
     GridOut = documentlayout::linesGrid("GridOut", this);

@@ -20,6 +20,7 @@
 #include "stock/MovementLines.h"
 #include "widgets/DatePicker.h"
 #include "widgets/EntryFilter.h"
+#include "widgets/FieldLeave.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/NamedButton.h"
 #include "widgets/WaitCursor.h"
@@ -104,6 +105,7 @@ void FrmProductOutPatch::build()
     CmdChData = namedButton("CmdChData", QStringLiteral("撤消出库(&C)"), this);
     CmdPrint = namedButton("CmdPrint", QStringLiteral("打印出库(&P)"), this);
     CmdCGCK = namedButton("CmdCGCK", QStringLiteral("常规出库(&X)"), this);
+    markClosing(CmdCGCK);
     CmdHelp = documentlayout::helpButton(this);
 
     GridOut = documentlayout::linesGrid("GridOut", this);

@@ -21,6 +21,7 @@
 #include "shell/ReagentPickTarget.h"
 #include "widgets/DropDownCombo.h"
 #include "widgets/EntryFilter.h"
+#include "widgets/FieldLeave.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/Twips.h"
 
@@ -234,6 +235,7 @@ void FrmSetProduct::buildEntryFrame()
         CmdSet[i]->setGeometry(twips::rect(240 + 1290 * i, 2640, 1200, 405));
         connect(CmdSet[i], &QPushButton::clicked, this, [this, i] { CmdSet_Click(i); });
     }
+    markClosing(CmdSet[3]);
 
     for (int i = 0; i + 1 < ProductEntry::FieldCount; ++i)
         setTabOrder(CmbField[i], CmbField[i + 1]);

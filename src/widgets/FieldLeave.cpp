@@ -1,5 +1,6 @@
 #include "FieldLeave.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QMdiSubWindow>
@@ -8,6 +9,14 @@
 namespace {
 
 int g_shuffles = 0;
+
+constexpr char kClosing[] = "closesWindow";
+
+// A click or an access key on a closing button: its press follows at once.
+bool pressingClosingButton(const QWidget *next, Qt::FocusReason reason)
+{
+    return (reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason) && next->property(kClosing).toBool();
+}
 
 const QWidget *windowOf(const QWidget *field)
 {
@@ -30,7 +39,13 @@ bool leftForAnotherControl(const QWidget *field, const QEvent *event)
     // first, so the focus it gives away lands outside it.
     const QWidget *next = QApplication::focusWidget();
     const QWidget *window = windowOf(field);
-    return next && window->isVisible() && window->isAncestorOf(next) && next != field && !field->isAncestorOf(next);
+    return next && window->isVisible() && window->isAncestorOf(next) && next != field && !field->isAncestorOf(next)
+           && !pressingClosingButton(next, reason);
+}
+
+void markClosing(QAbstractButton *button)
+{
+    button->setProperty(kClosing, true);
 }
 
 FocusShuffle::FocusShuffle()

@@ -1,5 +1,6 @@
 #pragma once
 
+class QAbstractButton;
 class QEvent;
 class QWidget;
 
@@ -9,6 +10,11 @@ class QWidget;
 // focus, the window closing or another window opening all answer false. The window is
 // the field's child window inside the main window, or its own top-level window.
 bool leftForAnotherControl(const QWidget *field, const QEvent *event);
+
+// The button closes its window or replaces it with another. The focus moving onto it by a
+// click or by its access key is no move to another control: the window goes, as by Esc.
+// Tab onto it still is.
+void markClosing(QAbstractButton *button);
 
 // While one lives, the focus moves by itself, not by the user: a window that changes state
 // or closes hides its controls for a moment, and Qt passes their focus on as Tab does. No

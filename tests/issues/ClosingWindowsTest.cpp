@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTest>
@@ -44,6 +45,22 @@ const Entry kEntries[] = {
     {"FrmSetProduct", 19, 0, "CmbField_4", "qqq", "danwei", "添加新的包装单位“qqq”"},
     {"FrmSetProduct", 19, 0, "CmbField_5", "qqq", "zubie", "添加新的组别“qqq”"},
     {"FrmSetProduct", 19, 0, "CmbField_6", "qqq", "changshang", "添加新的生产厂商“qqq”"},
+};
+
+// A button that closes the window of a field whose leave action asks, or replaces it.
+struct ClosingButton {
+    Entry entry;
+    const char *button;
+    Qt::Key accessKey;
+    const char *opens; // the window that replaces it, or empty
+};
+
+const ClosingButton kClosingButtons[] = {
+    {{"FrmSetProduct", 19, 0, "CmbField_6", "xcs", "changshang", "添加新的生产厂商“xcs”"}, "CmdSet_3", Qt::Key_C, ""},
+    {{"FrmProductOut", 8, 0, "CmbField_1", "xbm", "renlingbumen", "添加新的认领部门“xbm”"},
+     "CmdPLCK", Qt::Key_L, "FrmProductOutPatch"},
+    {{"FrmProductOutPatch", 8, 1, "CmbField_1", "xbm", "renlingbumen", "添加新的认领部门“xbm”"},
+     "CmdCGCK", Qt::Key_X, "FrmProductOut"},
 };
 
 enum class Closing { Esc, CloseButton, OtherWindow };
@@ -153,6 +170,38 @@ TEST_F(ClosingWindowsTest, ClosingAWindowRunsNoLeaveActionOfItsFields)
             if (!table.isEmpty()) {
                 EXPECT_EQ(count(table), rows);
             }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+}
+
+TEST_F(ClosingWindowsTest, ClosingAndSwitchingButtonsRunNoLeaveAction)
+{
+    for (const ClosingButton &b : kClosingButtons) {
+        const Entry &e = b.entry;
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QString::fromLatin1(e.window), QString::fromLatin1(b.button)).toStdString());
+        const QString table = QString::fromLatin1(e.table);
+        const qint64 rows = count(table);
+        for (const bool byKey : {true, false}) {
+            SCOPED_TRACE(byKey ? "access key" : "click");
+            QWidget *w = open(e, true);
+            ASSERT_NE(w, nullptr);
+            fill(w, e);
+            const qsizetype shown = dialogs.shown().size();
+            if (byKey) {
+                QTest::keyClick(QApplication::focusWidget(), b.accessKey, Qt::AltModifier);
+            } else {
+                auto *button = w->findChild<QPushButton *>(QString::fromLatin1(b.button));
+                ASSERT_NE(button, nullptr);
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+            EXPECT_EQ(main->loadedWindow(QString::fromLatin1(e.window)), nullptr);
+            if (*b.opens) {
+                EXPECT_NE(main->loadedWindow(QString::fromLatin1(b.opens)), nullptr);
+            }
+            EXPECT_EQ(dialogs.shown().size(), shown) << dialogs.lastText().toStdString();
+            EXPECT_EQ(count(table), rows);
+            main->UnloadForms();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }

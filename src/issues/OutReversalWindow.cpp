@@ -96,6 +96,7 @@ void OutReversalWindow::CmbDH_Change()
     const QString t = CmbDH->currentText().trimmed();
     if (t.isEmpty())
         return;
+    m_searchedFrom = CmbDH;
     DoQuery(QStringLiteral(" AND shijibiandongdengji.单号=?") + reversallayout::lineOrder(), {t.toLongLong()});
 }
 
@@ -103,6 +104,7 @@ void OutReversalWindow::CmdQ_Click()
 {
     if (!DateRange->checkRange(this))
         return;
+    m_searchedFrom = CmdQ;
     const daterange::Condition period = DateRange->condition();
     QString tail = period.sql;
     QVariantList params = period.params;
@@ -117,5 +119,5 @@ void OutReversalWindow::CmdChData_Click()
     if (!stock::reverseSelectedRows(*GridQ, m_kind.flag, stock::outRowReversal(*GridQ),
                                     stock::ReversedRows::Remove, this))
         return;
-    CmdChData->setEnabled(false);
+    reversallayout::reversalDone(CmdChData, m_searchedFrom);
 }

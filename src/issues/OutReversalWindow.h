@@ -59,4 +59,5 @@ private:
 
     const OutReversalKind &m_kind;
     EntryFilter *m_entry = nullptr;
+    QWidget *m_searchedFrom = nullptr; // where the lines on show were found from
 };

@@ -89,6 +89,7 @@ void FrmCancelIn::CmbDH_Change()
     const QString t = CmbDH->currentText().trimmed();
     if (t.isEmpty())
         return;
+    m_searchedFrom = CmbDH;
     DoQuery(QStringLiteral(" AND shijibiandongdengji.单号=?") + reversallayout::lineOrder(), {t.toLongLong()});
 }
 
@@ -97,6 +98,7 @@ void FrmCancelIn::CmbFPH_Change()
     const QString t = CmbFPH->currentText().trimmed();
     if (t.isEmpty())
         return;
+    m_searchedFrom = CmbFPH;
     DoQuery(QStringLiteral(" AND shijibiandongdengji.发票号 LIKE ? ESCAPE '\\'") + reversallayout::lineOrder(),
             {QStringLiteral("%") + dao::escapeLike(t)});
 }
@@ -105,6 +107,7 @@ void FrmCancelIn::CmdQ_Click()
 {
     if (!DateRange->checkRange(this))
         return;
+    m_searchedFrom = CmdQ;
     const daterange::Condition period = DateRange->condition();
     QString sql = period.sql;
     QVariantList params = period.params;
@@ -118,5 +121,5 @@ void FrmCancelIn::CmdChData_Click()
     if (!stock::reverseSelectedRows(*GridQ, stock::Receipt, stock::receiptRowReversal(*GridQ),
                                     stock::ReversedRows::Remove, this))
         return;
-    CmdChData->setEnabled(false);
+    reversallayout::reversalDone(CmdChData, m_searchedFrom);
 }

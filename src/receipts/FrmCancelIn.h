@@ -39,4 +39,5 @@ private:
     void CmdChData_Click();
 
     EntryFilter *m_entry = nullptr;
+    QWidget *m_searchedFrom = nullptr; // where the lines on show were found from
 };

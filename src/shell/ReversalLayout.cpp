@@ -166,4 +166,12 @@ void showLines(FlexGrid *grid, QPushButton *reverse, const std::function<dao::Re
     }
 }
 
+void reversalDone(QPushButton *reverse, QWidget *searchedFrom)
+{
+    // Before the button is disabled, or Qt passes its focus on to the help button beside it.
+    if (searchedFrom)
+        searchedFrom->setFocus(Qt::TabFocusReason);
+    reverse->setEnabled(false);
+}
+
 } // namespace reversallayout

@@ -77,4 +77,8 @@ void addNameContains(QString &tail, QVariantList &params, const QComboBox *filte
 void showLines(FlexGrid *grid, QPushButton *reverse, const std::function<dao::Result()> &read,
                const QList<int> &widths);
 
+// After a reversal the button waits for the next click in the grid, and the focus goes
+// back to the control the lines were found from, where the keeper goes on searching.
+void reversalDone(QPushButton *reverse, QWidget *searchedFrom);
+
 } // namespace reversallayout

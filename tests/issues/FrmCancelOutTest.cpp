@@ -5,6 +5,7 @@
 #include "widgets/DateRangeSelector.h"
 #include "widgets/DropDownCombo.h"
 
+#include <QApplication>
 #include <QLineEdit>
 
 #include <functional>
@@ -173,6 +174,33 @@ TEST_F(FrmCancelOutTest, TheOnlyRowLeavesTheHeader)
     EXPECT_EQ(w->GridQ->Rows(), 1);
     EXPECT_EQ(ModBase::CurSJID, hbv.id);
     EXPECT_EQ(lotQuantity(hbv), 11);
+}
+
+// The keeper goes on where the lines were found: the next search by Enter, or the next
+// number; never on the help button beside the disabled reversal button.
+TEST_F(FrmCancelOutTest, AfterAReversalTheFocusIsBackWhereTheLinesWereFound)
+{
+    const auto reverseFirstRow = [this] {
+        select(1, 1);
+        dialogs.expect(u"确定撤消第1行出库记录？"_s, Answer::Yes);
+        QTest::mouseClick(w->CmdChData, Qt::LeftButton);
+        EXPECT_TRUE(dialogs.done());
+        EXPECT_FALSE(w->CmdChData->isEnabled());
+    };
+    open();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    search();
+    reverseFirstRow();
+    ASSERT_EQ(QApplication::focusWidget(), w->CmdQ); // Enter on the help button would wait on its menu
+    line(2, hbv, 20260112001, QDate(2026, 1, 12), "检验科", "戊", ModBase::UserID);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(claimants().contains(u"戊"_s));
+
+    typeInto(w->CmbDH, u"20260105001"_s);
+    reverseFirstRow();
+    QWidget *focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus == w->CmbDH || w->CmbDH->isAncestorOf(focus));
 }
 
 TEST_F(FrmCancelOutTest, NoOrAWrongPasswordReversesNothing)

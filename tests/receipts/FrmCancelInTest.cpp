@@ -14,8 +14,6 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include <functional>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -218,6 +216,37 @@ TEST_F(FrmCancelInTest, TheOnlyRowLeavesTheHeader)
     EXPECT_EQ(w->GridQ->Rows(), 1);
     EXPECT_EQ(lines(), 4);
     EXPECT_EQ(ModBase::CurSJID, 3);
+}
+
+// The keeper goes on where the lines were found: the next search by Enter, or the next
+// number; never on the help button beside the disabled reversal button.
+TEST_F(FrmCancelInTest, AfterAReversalTheFocusIsBackWhereTheLinesWereFound)
+{
+    const auto reverseFirstRow = [this] {
+        select(1, 1);
+        dialogs.expect(u"确定撤消第1行入库记录？"_s, Answer::Yes);
+        QTest::mouseClick(w->CmdChData, Qt::LeftButton);
+        EXPECT_TRUE(dialogs.done());
+        EXPECT_FALSE(w->CmdChData->isEnabled());
+    };
+    open();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    listThisMonth();
+    reverseFirstRow();
+    ASSERT_EQ(QApplication::focusWidget(), w->CmdQ); // Enter on the help button would wait on its menu
+    receive(1, 20260112001, "NEW", QDate(2026, 1, 12), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(invoices().contains(u"NEW"_s));
+
+    const std::pair<DropDownCombo *, QString> fields[] = {{w->CmbDH, u"20260105001"_s}, {w->CmbFPH, u"88"_s}};
+    for (const auto &[field, typed] : fields) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        typeInto(field, typed);
+        reverseFirstRow();
+        QWidget *focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus == field || field->isAncestorOf(focus));
+    }
 }
 
 TEST_F(FrmCancelInTest, NoOrAWrongPasswordReversesNothing)

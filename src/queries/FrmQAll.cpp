@@ -6,6 +6,7 @@
 #include "dao/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
+#include "shell/DocumentLayout.h"
 #include "reports/ExportGrid.h"
 #include "shell/FrmPopMenu.h"
 #include "shell/ModBase.h"
@@ -138,6 +139,10 @@ void FrmQAll::build()
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(GridShow, 1);
+
+    // Tab follows the screen: the period, the reports beside it, the export, the grid.
+    documentlayout::chainTabs({DTPrq[0], DTPrq[1], CmdHZ, CmdQAll[0], CmdQAll[1], CmdQAll[2], CmdQAll[3], CmdQAll[4],
+                               CmdQAll[5], CmdExport, CmdHelp, GridShow});
 
     connect(CmdHZ, &QPushButton::clicked, this, [this] { CmdHZ_Click(); });
     connect(CmdExport, &QPushButton::clicked, this, [this] { CmdExport_Click(); });

@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -350,3 +352,27 @@ TEST_F(FrmQAllTest, WithoutADatabaseAReportShowsTheErrorBox)
 }
 
 } // namespace
+
+// Tab walks the window as it reads: the period, the report buttons beside it, the export,
+// the grid; Shift+Tab walks back the same way.
+TEST_F(FrmQAllTest, TabFollowsTheScreen)
+{
+    open();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const QStringList order{u"DTPrq_0"_s,  u"DTPrq_1"_s,  u"CmdHZ"_s,     u"CmdQAll_0"_s, u"CmdQAll_1"_s, u"CmdQAll_2"_s,
+                            u"CmdQAll_3"_s, u"CmdQAll_4"_s, u"CmdQAll_5"_s, u"CmdExport"_s, u"CmdHelp"_s,   u"GridShow"_s};
+    const auto walk = [](Qt::KeyboardModifiers modifiers) {
+        QStringList seen{QApplication::focusWidget()->objectName()};
+        for (int i = 1; i < 12; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+            seen << QApplication::focusWidget()->objectName();
+        }
+        return seen;
+    };
+    w->DTPrq[0]->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(walk(Qt::NoModifier), order);
+    QStringList back = order;
+    std::reverse(back.begin(), back.end());
+    EXPECT_EQ(walk(Qt::ShiftModifier), back);
+}

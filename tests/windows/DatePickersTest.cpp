@@ -45,7 +45,7 @@ const PickerCase kPickers[] = {
     {"FrmProductOutPatch", make<FrmProductOutPatch>(), "DTPrq", "CmbField_0"},
     {"FrmProductScrap", make<FrmProductScrap>(), "DTPrq", "CmbField_1"},
     {"FrmQAll", make<FrmQAll>(), "DTPrq_0", "DTPrq_1"},
-    {"FrmQAll", make<FrmQAll>(), "DTPrq_1", "CmdExport"},
+    {"FrmQAll", make<FrmQAll>(), "DTPrq_1", "CmdHZ"},
     {"FrmQIn", make<FrmQIn>(), "DTPrq_0", "DTPrq_1"},
     {"FrmQIn", make<FrmQIn>(), "DTPrq_1", "CmbGYS"},
     {"FrmQOut", make<FrmQOut>(), "DTPrq_0", "DTPrq_1"},

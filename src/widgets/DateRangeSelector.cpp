@@ -31,7 +31,10 @@ DateRangeSelector::DateRangeSelector(const QDate &today, int storedDefault, QWid
         group->addButton(OptRQ[i], i);
         // 本月 今年 不限 above 上月 去年 自定义
         optionGrid->addWidget(OptRQ[i], i % 2, i / 2);
-        connect(OptRQ[i], &QRadioButton::toggled, this, [this](bool on) {
+        // Tab and Shift+Tab into the options land on the checked one, however it was checked.
+        OptRQ[i]->setFocusPolicy(Qt::ClickFocus);
+        connect(OptRQ[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            OptRQ[i]->setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
             if (on)
                 applyPreset();
         });

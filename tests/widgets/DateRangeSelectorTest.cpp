@@ -2,9 +2,11 @@
 #include "widgets/DatePicker.h"
 #include "widgets/DateRangeSelector.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -106,4 +108,38 @@ TEST(DateRangeSelector, ReversedPickersRefuseEvenForUnlimited)
     selector.selectOption(ThisMonth);
     EXPECT_TRUE(selector.checkRange(&selector));
     EXPECT_EQ(selector.condition().params, (QVariantList{QStringLiteral("2026-01-01"), QStringLiteral("2026-01-15")}));
+}
+
+// Tab and Shift+Tab into the options land on the checked one: the default, one a picker
+// change checked, one set by the program.
+TEST(DateRangeSelector, TabIntoTheOptionsLandsOnTheCheckedOne)
+{
+    QWidget window;
+    auto *before = new QLineEdit(&window);
+    auto *selector = new DateRangeSelector(kToday, LastMonth, &window);
+    auto *after = new QLineEdit(&window);
+    auto *layout = new QVBoxLayout(&window);
+    for (QWidget *w : {static_cast<QWidget *>(before), static_cast<QWidget *>(selector), static_cast<QWidget *>(after)})
+        layout->addWidget(w);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto landsOn = [&](int option) {
+        before->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), selector->OptRQ[option]) << "Tab";
+        selector->DTPrq[0]->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), selector->OptRQ[option]) << "Shift+Tab";
+    };
+    landsOn(LastMonth);
+    // The keeper moves on to last year with the arrow keys, then changes the start date.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    ASSERT_TRUE(selector->OptRQ[LastYear]->isChecked());
+    landsOn(LastYear);
+    QTest::keyClick(editOf(selector->DTPrq[0]), Qt::Key_Up);
+    ASSERT_TRUE(selector->OptRQ[Custom]->isChecked());
+    landsOn(Custom);
+    selector->selectOption(ThisMonth);
+    landsOn(ThisMonth);
 }

@@ -1,6 +1,7 @@
 #include "IssueFixture.h"
 
 #include "issues/Registration.h"
+#include "queries/Registration.h"
 #include "receipts/Registration.h"
 #include "registers/Registration.h"
 #include "ShownMainWindow.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStyle>
@@ -63,6 +65,21 @@ const ClosingButton kClosingButtons[] = {
      "CmdCGCK", Qt::Key_X, "FrmProductOut"},
 };
 
+// A field of a business window that the keeper leaves for a window on top.
+struct Return {
+    const char *window;
+    int command;
+    const char *field;
+    const char *typed;
+};
+
+const Return kReturns[] = {
+    {"FrmProductIn", 7, "CmbField_4", "B2026"},
+    {"FrmProductOut", 8, "CmbField_3", "xj"},
+    {"FrmProductOut", 8, "CmbField_4", "2"},
+    {"FrmQIn", 12, "CmbFPH", "FP01"},
+};
+
 enum class Closing { Esc, CloseButton, OtherWindow };
 
 // The windows with entry fields behind the real main window, as the program registers them.
@@ -74,6 +91,7 @@ protected:
         receipts::registerWindows();
         issues::registerWindows();
         registers::registerWindows();
+        queries::registerWindows();
         main = std::make_unique<FrmMain>();
         showMainWindow(*main);
     }
@@ -206,5 +224,52 @@ TEST_F(ClosingWindowsTest, ClosingAndSwitchingButtonsRunNoLeaveAction)
         }
     }
 }
+
+class FocusReturnTest : public ClosingWindowsTest, public ::testing::WithParamInterface<Return> {
+protected:
+    // The field's line editor: where the keeper's keys go.
+    static QLineEdit *editorOf(QWidget *field)
+    {
+        auto *combo = qobject_cast<QComboBox *>(field);
+        return combo ? combo->lineEdit() : qobject_cast<QLineEdit *>(field);
+    }
+};
+
+TEST_P(FocusReturnTest, TheFieldGetsTheFocusBackAsItWasWhenTheCatalogueCloses)
+{
+    const Return &r = GetParam();
+    ModBase::OutMode = 0;
+    main->DoIt(r.command);
+    QWidget *w = main->loadedWindow(QString::fromLatin1(r.window));
+    ASSERT_NE(w, nullptr);
+    auto *field = w->findChild<QWidget *>(QString::fromLatin1(r.field));
+    ASSERT_NE(field, nullptr);
+    QLineEdit *edit = editorOf(field);
+    ASSERT_NE(edit, nullptr);
+    typeInto(field, QString::fromLatin1(r.typed));
+    edit->setCursorPosition(1); // the keeper was mending a character
+    const QString text = edit->text();
+
+    main->DoIt(19);
+    QWidget *catalogue = main->loadedWindow(QStringLiteral("FrmSetProduct"));
+    ASSERT_NE(catalogue, nullptr);
+    ASSERT_TRUE(catalogue->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(main->loadedWindow(QStringLiteral("FrmSetProduct")), nullptr);
+
+    EXPECT_TRUE(focusIn(field));
+    EXPECT_EQ(edit->text(), text);
+    EXPECT_EQ(edit->cursorPosition(), 1);
+    EXPECT_FALSE(edit->hasSelectedText());
+    // The next keys go on where the keeper was.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("9"));
+    EXPECT_EQ(edit->text(), text.left(1) + QStringLiteral("9") + text.mid(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, FocusReturnTest, ::testing::ValuesIn(kReturns),
+                         [](const ::testing::TestParamInfo<Return> &info) {
+                             return std::string(info.param.window) + "_" + info.param.field;
+                         });
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "OutReversalFixture.h"
+#include "ReversalSteps.h"
 
 #include "issues/FrmCancelOut.h"
 #include "widgets/DatePicker.h"
@@ -180,27 +181,19 @@ TEST_F(FrmCancelOutTest, TheOnlyRowLeavesTheHeader)
 // number; never on the help button beside the disabled reversal button.
 TEST_F(FrmCancelOutTest, AfterAReversalTheFocusIsBackWhereTheLinesWereFound)
 {
-    const auto reverseFirstRow = [this] {
-        select(1, 1);
-        dialogs.expect(u"确定撤消第1行出库记录？"_s, Answer::Yes);
-        QTest::mouseClick(w->CmdChData, Qt::LeftButton);
-        EXPECT_TRUE(dialogs.done());
-        EXPECT_FALSE(w->CmdChData->isEnabled());
-    };
     open();
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     search();
-    reverseFirstRow();
+    reverseFirstLine(*w, dialogs, u"确定撤消第1行出库记录？"_s);
     ASSERT_EQ(QApplication::focusWidget(), w->CmdQ); // Enter on the help button would wait on its menu
     line(2, hbv, 20260112001, QDate(2026, 1, 12), "检验科", "戊", ModBase::UserID);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_TRUE(claimants().contains(u"戊"_s));
 
     typeInto(w->CmbDH, u"20260105001"_s);
-    reverseFirstRow();
-    QWidget *focus = QApplication::focusWidget();
-    EXPECT_TRUE(focus == w->CmbDH || w->CmbDH->isAncestorOf(focus));
+    reverseFirstLine(*w, dialogs, u"确定撤消第1行出库记录？"_s);
+    EXPECT_TRUE(focusIn(w->CmbDH));
 }
 
 TEST_F(FrmCancelOutTest, NoOrAWrongPasswordReversesNothing)

@@ -1,5 +1,6 @@
 #include "PasswordPrompt.h"
 #include "ReceiptsFixture.h"
+#include "ReversalSteps.h"
 
 #include "receipts/FrmCancelIn.h"
 #include "widgets/DatePicker.h"
@@ -222,18 +223,11 @@ TEST_F(FrmCancelInTest, TheOnlyRowLeavesTheHeader)
 // number; never on the help button beside the disabled reversal button.
 TEST_F(FrmCancelInTest, AfterAReversalTheFocusIsBackWhereTheLinesWereFound)
 {
-    const auto reverseFirstRow = [this] {
-        select(1, 1);
-        dialogs.expect(u"确定撤消第1行入库记录？"_s, Answer::Yes);
-        QTest::mouseClick(w->CmdChData, Qt::LeftButton);
-        EXPECT_TRUE(dialogs.done());
-        EXPECT_FALSE(w->CmdChData->isEnabled());
-    };
     open();
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     listThisMonth();
-    reverseFirstRow();
+    reverseFirstLine(*w, dialogs, u"确定撤消第1行入库记录？"_s);
     ASSERT_EQ(QApplication::focusWidget(), w->CmdQ); // Enter on the help button would wait on its menu
     receive(1, 20260112001, "NEW", QDate(2026, 1, 12), 1);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -243,9 +237,8 @@ TEST_F(FrmCancelInTest, AfterAReversalTheFocusIsBackWhereTheLinesWereFound)
     for (const auto &[field, typed] : fields) {
         SCOPED_TRACE(field->objectName().toStdString());
         typeInto(field, typed);
-        reverseFirstRow();
-        QWidget *focus = QApplication::focusWidget();
-        EXPECT_TRUE(focus == field || field->isAncestorOf(focus));
+        reverseFirstLine(*w, dialogs, u"确定撤消第1行入库记录？"_s);
+        EXPECT_TRUE(focusIn(field));
     }
 }
 

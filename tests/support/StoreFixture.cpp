@@ -78,3 +78,9 @@ void typeInto(QWidget *field, const QString &text)
         }
     }
 }
+
+bool focusIn(const QWidget *field)
+{
+    const QWidget *focus = QApplication::focusWidget();
+    return focus && (focus == field || field->isAncestorOf(focus));
+}

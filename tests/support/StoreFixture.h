@@ -48,3 +48,6 @@ protected:
 // and its text is replaced; Latin characters are key presses, Chinese ones come committed
 // by the input method.
 void typeInto(QWidget *field, const QString &text);
+
+// True when the focus is in the field: on it, or on its editor.
+bool focusIn(const QWidget *field);

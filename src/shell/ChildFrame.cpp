@@ -91,6 +91,8 @@ void ChildFrame::giveFocusBack()
         auto *below = qobject_cast<ChildFrame *>(*it);
         if (!below || below == this || below->m_closed || !below->isVisible())
             continue;
+        // The focus first, so activating the window finds it there; then again in case
+        // the activation restored the window and moved it.
         const FocusShuffle shuffle;
         below->restoreFocus();
         area->setActiveSubWindow(below);

@@ -5,9 +5,10 @@
 
 // The frame of one business window inside the main window. Closing the window itself
 // (its Esc, its own close button) closes the frame, and the frame's close runs the
-// window's close handler once. A frame that closes with the focus hands it back to the
-// control of the window below that had it last. The frame deletes itself after closing, so a window that
+// window's close handler once. The frame deletes itself after closing, so a window that
 // closes itself from one of its handlers is destroyed only after that handler returns.
+// A frame that closes with the focus hands it back to the window below, in the control
+// that had it last.
 class ChildFrame : public QMdiSubWindow {
     Q_OBJECT
 public:

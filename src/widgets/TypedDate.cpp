@@ -11,6 +11,17 @@ namespace {
 
 constexpr int kParts = 3;
 
+// 00-29 are this century's years, 30-99 the last one's.
+int fullYear(int twoDigits)
+{
+    return twoDigits < 30 ? 2000 + twoDigits : 1900 + twoDigits;
+}
+
+bool isSeparator(QChar c)
+{
+    return c == u'-' || c == u'/' || c == u'.';
+}
+
 // A year of 1, 2 or 4 digits; 0 for one that can be no year.
 int yearOf(const QString &digits)
 {
@@ -135,16 +146,6 @@ QDate filledDate(const QDate &base, const Filled &f)
 }
 
 } // namespace
-
-int fullYear(int twoDigits)
-{
-    return twoDigits < 30 ? 2000 + twoDigits : 1900 + twoDigits;
-}
-
-bool isSeparator(QChar c)
-{
-    return c == u'-' || c == u'/' || c == u'.';
-}
 
 Result read(const QDate &base, int part, const QString &typed)
 {

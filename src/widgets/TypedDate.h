@@ -32,9 +32,4 @@ struct Result {
 
 Result read(const QDate &base, int part, const QString &typed);
 
-// 00-29 are this century's years, 30-99 the last one's.
-int fullYear(int twoDigits);
-
-bool isSeparator(QChar c);
-
 } // namespace typeddate

@@ -3,6 +3,7 @@
 #include "ModBase.h"
 #include "ModData.h"
 #include "dao/Database.h"
+#include "dao/LiveCopy.h"
 #include "dao/PresenceLock.h"
 #include "platform/Dialogs.h"
 #include "schema/ModDBtoNEW.h"
@@ -150,7 +151,7 @@ void BackupDB(QWidget *owner)
             return;
         const QString target = ModBase::AddSlash(folder) + ModBase::SysDate.toString(QStringLiteral("yyyyMMdd"))
                                + QStringLiteral("试剂管理备份") + ModBase::DBFileName;
-        writeWhole(target, readWhole(ModBase::DBFile));
+        dao::copyLiveFile(*ModBase::DB(), target);
         msgBox(QStringLiteral("数据库成功备份到目录:") + target, Buttons::Ok, Icon::Information, QString(), owner);
     } catch (...) {
         ModBase::ShowErr();

@@ -4,12 +4,11 @@
 #include "ModData.h"
 #include "ModINI.h"
 #include "dao/Database.h"
+#include "dao/LiveCopy.h"
 #include "platform/Dialogs.h"
 #include "platform/System.h"
 
 #include <QDateTime>
-#include <QFile>
-#include <QSaveFile>
 
 namespace ModBase {
 namespace {
@@ -17,36 +16,6 @@ namespace {
 void writeKey(const char16_t *section, const char16_t *key, const QString &value)
 {
     ModINI::WriteINI(QString::fromUtf16(section), QString::fromUtf16(key), value, IniFile);
-}
-
-// The copy is taken while this connection holds the write lock, so no other program can
-// change the file in between; it is written under a temporary name and renamed only when
-// complete, so a failed copy never leaves a truncated file under a backup's name.
-void copyDatabase(const QString &target)
-{
-    auto db = dao::Database::open(DBFile, DBPassword);
-    db->begin();
-    QFile source(DBFile);
-    if (!source.open(QIODevice::ReadOnly))
-        return;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return;
-    // In pieces, so a large store is never held in memory whole.
-    constexpr qint64 kChunk = 4 << 20;
-    bool complete = true;
-    while (complete && !source.atEnd()) {
-        const QByteArray piece = source.read(kChunk);
-        complete = source.error() == QFileDevice::NoError && out.write(piece) == piece.size();
-    }
-    // Closing another handle of the file drops this process's record locks: the reading is
-    // done by now, and the transaction only ends.
-    source.close();
-    db->rollback();
-    if (complete)
-        out.commit();
-    else
-        out.cancelWriting();
 }
 
 } // namespace
@@ -61,7 +30,7 @@ void BackupAtExit()
             return;
         const QString target = BackupPath + SysDate.toString(QStringLiteral("yyyyMMdd")) + u'_'
                                + QTime::currentTime().toString(QStringLiteral("HHmm")) + DBFileName;
-        copyDatabase(target);
+        dao::copyLiveFile(*dao::Database::open(DBFile, DBPassword), target);
     } catch (...) {
         // The program ends anyway; the database file was only read.
     }

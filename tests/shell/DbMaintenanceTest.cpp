@@ -115,6 +115,26 @@ TEST_F(DbMaintenanceTest, BackupAsksAgainForTheDatabaseFolderAndStopsWhenCancell
     EXPECT_EQ(copy->scalar(QStringLiteral("SELECT count(*) FROM zubie")).toInt(), 4);
 }
 
+TEST_F(DbMaintenanceTest, ABackupThatCannotHaveTheFileShowsTheErrorAndLeavesTheDaysFileWhole)
+{
+    const QString file = backup();
+    const QByteArray before = dir.read(QStringLiteral("备份/") + QFileInfo(file).fileName());
+    addGroups(1);
+    // Another workstation in the middle of a save keeps the file past the wait.
+    auto other = dao::Database::open(DBFile, DBPassword);
+    other->begin();
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectFolder(backups).expect(QStringLiteral("不能更新：数据库正被其他用户锁定。"));
+        DbMaintenance::BackupDB(nullptr);
+    }
+    other->rollback();
+    EXPECT_EQ(dir.read(QStringLiteral("备份/") + QFileInfo(file).fileName()), before);
+    EXPECT_EQ(QDir(backups).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("MarloSJGL.dat")),
+              QStringList{QFileInfo(file).fileName()});
+    EXPECT_NE(ModBase::DB(), nullptr);
+}
+
 TEST_F(DbMaintenanceTest, RestoreBringsBackTheBackup)
 {
     const QString file = backup();

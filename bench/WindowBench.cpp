@@ -16,10 +16,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -170,32 +172,80 @@ static void ReceiptSave_bare(benchmark::State &state)
 }
 BENCHMARK(ReceiptSave_bare)->Name("receipt_save/bare")->Unit(benchmark::kMillisecond)->Iterations(200);
 
-// Opening the catalogue (its deferred first list) and one search in its name box.
-static void Catalogue_program(benchmark::State &state)
+namespace {
+
+// The catalogue as the dispatcher opens it, up to its deferred first list.
+std::unique_ptr<FrmSetProduct> openCatalogue()
+{
+    auto window = std::make_unique<FrmSetProduct>();
+    window->resize(1280, 800);
+    window->show();
+    auto *load = window->findChild<QTimer *>(QStringLiteral("TLoad"));
+    while (load && load->isActive())
+        QApplication::processEvents();
+    return window;
+}
+
+// The list the catalogue opens on, under the disabled-reagent setting it opens with.
+registers::CatalogueFilter catalogueOpening()
+{
+    return registers::wholeList(ModBase::ShowStop == 1);
+}
+
+const QString kCatalogueKey = QStringLiteral("X");
+
+} // namespace
+
+// Opening the catalogue: the window and its deferred first list.
+static void CatalogueOpen_program(benchmark::State &state)
 {
     bench::ProgramFolder folder;
     for (auto _ : state) {
-        FrmSetProduct window;
-        window.resize(1280, 800);
-        window.show();
-        auto *load = window.findChild<QTimer *>(QStringLiteral("TLoad"));
-        while (load && load->isActive())
-            QApplication::processEvents();
-        window.findChild<QComboBox *>(QStringLiteral("CmbSJDM"))->setEditText(QStringLiteral("XQ"));
-        benchmark::DoNotOptimize(window.findChild<FlexGrid *>(QStringLiteral("GridShow"))->Rows());
+        std::unique_ptr<FrmSetProduct> window = openCatalogue();
+        benchmark::DoNotOptimize(window->GridShow->Rows());
+        state.PauseTiming();
+        state.counters["rows"] = window->GridShow->Rows() - 1;
+        window.reset();
+        state.ResumeTiming();
     }
     state.counters["peak_mb"] = bench::peakMemoryMb();
 }
-BENCHMARK(Catalogue_program)->Name("catalogue/program")->Unit(benchmark::kMillisecond);
+BENCHMARK(CatalogueOpen_program)->Name("catalogue_open/program")->Unit(benchmark::kMillisecond);
 
-static void Catalogue_bare(benchmark::State &state)
+static void CatalogueOpen_bare(benchmark::State &state)
 {
     bench::ProgramFolder folder;
-    for (auto _ : state) {
-        const auto whole = registers::wholeList(true);
+    const registers::CatalogueFilter whole = catalogueOpening();
+    for (auto _ : state)
         benchmark::DoNotOptimize(ModBase::DB()->select(registers::listSql(whole), whole.params));
-        const auto found = registers::nameBoxSearch(QStringLiteral("XQ"), true);
-        benchmark::DoNotOptimize(ModBase::DB()->select(registers::listSql(found), found.params));
-    }
 }
-BENCHMARK(Catalogue_bare)->Name("catalogue/bare")->Unit(benchmark::kMillisecond);
+BENCHMARK(CatalogueOpen_bare)->Name("catalogue_open/bare")->Unit(benchmark::kMillisecond);
+
+// The first key typed into the open catalogue's empty name box: its search.
+static void CatalogueKeystroke_program(benchmark::State &state)
+{
+    bench::ProgramFolder folder;
+    const std::unique_ptr<FrmSetProduct> window = openCatalogue();
+    window->CmbSJDM->setFocus();
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            const QSignalBlocker quiet(window->CmbSJDM); // emptied without a search
+            window->CmbSJDM->setEditText(QString());
+        }
+        state.ResumeTiming();
+        QTest::keyClicks(window->CmbSJDM->lineEdit(), kCatalogueKey);
+        benchmark::DoNotOptimize(window->GridShow->Rows());
+    }
+    state.counters["rows"] = window->GridShow->Rows() - 1;
+}
+BENCHMARK(CatalogueKeystroke_program)->Name("catalogue_keystroke/program")->Unit(benchmark::kMillisecond);
+
+static void CatalogueKeystroke_bare(benchmark::State &state)
+{
+    bench::ProgramFolder folder;
+    const registers::CatalogueFilter found = registers::nameBoxSearch(kCatalogueKey, ModBase::ShowStop == 1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ModBase::DB()->select(registers::listSql(found), found.params));
+}
+BENCHMARK(CatalogueKeystroke_bare)->Name("catalogue_keystroke/bare")->Unit(benchmark::kMillisecond);

@@ -166,11 +166,9 @@ void FrmQInventory::DoQuery(const QString &title, const queries::LotCondition &c
     m_title = title;
     try {
         queries::Searching wait;
-        const dao::Result lots = queries::lotList(ModData::database(), condition);
         GridQ->setRedraw(false);
-        queries::showLots(*GridQ, lots);
-        queries::colourLots(*GridQ, lots, ModBase::SysDate, ModBase::SXDays);
-        m_total = queries::amountTotal(lots, queries::LotAmountColumn);
+        m_total = queries::showLots(*GridQ, ModData::database(), condition);
+        queries::colourLots(*GridQ, ModBase::SysDate, ModBase::SXDays);
         LabTip->setText(m_title + QStringLiteral("－共 ") + QString::number(GridQ->Rows() - 1)
                         + QStringLiteral(" 条记录，总金额：") + platform::convert::standard(m_total.toDouble()));
         GridQ->setRedraw(true);

@@ -136,7 +136,7 @@ void FrmQTip::checks()
         const queries::LotCondition lots[] = {queries::expiredLots(today),
                                               queries::expiringAfterToday(today, ModBase::SXDays)};
         for (int i = 0; i < 2; ++i) {
-            queries::showLots(*GridQ[i], queries::lotList(db, lots[i]));
+            queries::showLots(*GridQ[i], db, lots[i]);
             setTabCount(i, QString::fromUtf16(kTabs[i].caption), GridQ[i]->Rows() - 1);
         }
         using ReagentCheck = queries::ReagentList (*)(dao::Database &);

@@ -1,29 +1,40 @@
 #include "StockGrid.h"
 
 #include "StockLists.h"
-#include "dao/Row.h"
 #include "shell/ModDataGrid.h"
 #include "widgets/FlexGrid.h"
 
 namespace queries {
 
-void showLots(FlexGrid &grid, const dao::Result &lots)
+using platform::convert::Currency;
+
+Currency showLots(FlexGrid &grid, dao::Database &db, const LotCondition &condition)
 {
-    grid.Fill(lots);
+    Currency total;
+    const FlexGrid::NumberFormat amount{LotAmountColumn, &platform::convert::standard, [&total](const QString &text) {
+                                            total += Currency::fromDouble(
+                                                platform::convert::parseNumber(text).value_or(0));
+                                        }};
+    grid.Fill(db, lotListSql(condition), condition.params, {amount});
     grid.setColWidths({LotWidths.begin(), LotWidths.end()});
+    return total;
 }
 
-void colourLots(FlexGrid &grid, const dao::Result &lots, const QDate &today, int days)
+void colourLots(FlexGrid &grid, const QDate &today, int days)
 {
-    for (int r = 1; r < grid.Rows() && r <= lots.size(); ++r) {
-        const QDate expiry = QDate::fromString(lots[r - 1].text(LotExpiryColumn).left(10), Qt::ISODate);
-        const Expiry state = expiryOf(expiry, today, days);
-        if (state == Expiry::Fresh)
-            continue;
-        const QColor colour = state == Expiry::Expired ? QColor(255, 0, 0) : QColor(0, 0, 255);
-        for (int c = 0; c < grid.Cols(); ++c)
-            grid.setCellForeColor(r, c, colour);
-    }
+    grid.setForeColorRule(LotExpiryColumn, [today, days](QByteArrayView cell) {
+        const QDate expiry = QDate::fromString(QString::fromUtf8(cell.first(qMin(cell.size(), qsizetype(10)))),
+                                               Qt::ISODate);
+        switch (expiryOf(expiry, today, days)) {
+        case Expiry::Expired:
+            return QColor(255, 0, 0);
+        case Expiry::Expiring:
+            return QColor(0, 0, 255);
+        case Expiry::Fresh:
+            break;
+        }
+        return QColor();
+    });
 }
 
 int showReagents(FlexGrid &grid, const ReagentList &list)

@@ -1,23 +1,28 @@
 #pragma once
 
+#include "platform/Convert.h"
+
 #include <QDate>
 
 class FlexGrid;
 
 namespace dao {
-struct Result;
+class Database;
 }
 
 // Showing the stock lists in a result grid, the same way in every window that shows them.
 namespace queries {
 
+struct LotCondition;
 struct ReagentList;
 
-// The lots with the lot-list widths (the key column hidden).
-void showLots(FlexGrid &grid, const dao::Result &lots);
-// Red text for the rows of expired lots, blue for lots expiring within days; the grid
-// shows these lots in their order.
-void colourLots(FlexGrid &grid, const dao::Result &lots, const QDate &today, int days);
+// The lots of the condition filled in as the statement steps, for lists of any size, with
+// the lot-list widths (the key column hidden). The total of the amounts, each counted as
+// shown.
+platform::convert::Currency showLots(FlexGrid &grid, dao::Database &db, const LotCondition &condition);
+// Red text for the rows of expired lots, blue for lots expiring within days: a rule on
+// each row's expiry, so it holds for any number of lots and follows a row that is sorted.
+void colourLots(FlexGrid &grid, const QDate &today, int days);
 // The qualifying reagents with the per-reagent widths; a reset grid when reagents were
 // judged and none qualified. The number of data rows shown.
 int showReagents(FlexGrid &grid, const ReagentList &list);

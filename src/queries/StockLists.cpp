@@ -4,8 +4,6 @@
 
 namespace queries {
 
-using platform::convert::Currency;
-
 namespace {
 
 const QString kLotSelect = QStringLiteral(
@@ -82,14 +80,6 @@ QString lotListSql(const LotCondition &condition)
     return kLotSelect + condition.sql + kLotOrder;
 }
 
-dao::Result lotList(dao::Database &db, const LotCondition &condition)
-{
-    dao::Result lots = db.select(lotListSql(condition), condition.params);
-    for (dao::Row &row : lots.rows)
-        row.set(LotAmountColumn, platform::convert::standard(row[LotAmountColumn].toDouble()));
-    return lots;
-}
-
 LotCondition allLots()
 {
     return {};
@@ -137,14 +127,6 @@ Expiry expiryOf(const QDate &expiry, const QDate &today, int days)
     if (expiry <= today)
         return Expiry::Expired;
     return expiry.addDays(-days) <= today ? Expiry::Expiring : Expiry::Fresh;
-}
-
-Currency amountTotal(const dao::Result &lots, int col)
-{
-    Currency total;
-    for (const dao::Row &row : lots.rows)
-        total += Currency::fromDouble(platform::convert::parseNumber(row.text(col)).value_or(0));
-    return total;
 }
 
 ReagentList lowStock(dao::Database &db)

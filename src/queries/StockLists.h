@@ -1,7 +1,6 @@
 #pragma once
 
 #include "dao/Row.h"
-#include "platform/Convert.h"
 
 #include <QDate>
 #include <QString>
@@ -25,9 +24,8 @@ struct LotCondition {
 
 // The lot list: one row per lot whose reagent has a manufacturer and whose supplier exists,
 // disabled reagents included, in group, name and expiry order. Columns: 库存ID, 品名, 规格, 批号,
-// 有效期, 厂商, 数量, 单位, 单价, 金额 (quantity times price, "Standard"), 组别, 批准文号, 供应商, 存放地点.
-dao::Result lotList(dao::Database &db, const LotCondition &condition);
-// The statement behind it, before the amounts are written.
+// 有效期, 厂商, 数量, 单位, 单价, 金额 (quantity times price; shown "Standard"), 组别, 批准文号,
+// 供应商, 存放地点.
 QString lotListSql(const LotCondition &condition);
 inline constexpr int LotExpiryColumn = 4;
 inline constexpr int LotAmountColumn = 9;
@@ -49,9 +47,6 @@ LotCondition lotsOfGroup(const QString &group);
 enum class Expiry { Fresh, Expiring, Expired };
 // Expired on or before today; expiring within days after today.
 Expiry expiryOf(const QDate &expiry, const QDate &today, int days);
-
-// The sum of an amount column written "Standard", each row counted as shown.
-platform::convert::Currency amountTotal(const dao::Result &lots, int col);
 
 // A per-reagent list: 品名, 规格, 厂商, 库存汇总, 单位, 组别, 批准文号, 库存低限, 库存高限, the rows that
 // qualify. candidates is false when there was nothing to judge at all (no active reagent

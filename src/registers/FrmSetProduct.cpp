@@ -278,10 +278,7 @@ void FrmSetProduct::buildSearchFrame()
     CmdPrint = new QPushButton(QStringLiteral("导出列表(&P)"), Frame1);
     CmdPrint->setObjectName(QStringLiteral("CmdPrint"));
     CmdPrint->setGeometry(twips::rect(6660, 270, 1260, 405));
-    // The export shows the last query put into the hidden grid: the list or the last search.
-    connect(CmdPrint, &QPushButton::clicked, this, [this] {
-        ModData::ExportGrid(this, GridOut->snapshot(), QStringLiteral("试剂基本信息"), 1, true);
-    });
+    connect(CmdPrint, &QPushButton::clicked, this, [this] { CmdPrint_Click(); });
     CmdHelp = new QPushButton(QStringLiteral("？"), Frame1);
     CmdHelp->setObjectName(QStringLiteral("CmdHelp"));
     CmdHelp->setGeometry(twips::rect(6660, 720, 1260, 405));
@@ -366,9 +363,25 @@ void FrmSetProduct::showList(const CatalogueFilter &filter)
 
 void FrmSetProduct::OutDataShow(const CatalogueFilter &filter)
 {
+    // Only the export reads the hidden grid: a search costs the list's statement alone.
     OutSQL = filter;
-    dao::Database &db = ModData::database();
-    GridOut->Fill(db, registers::exportSql(filter), filter.params);
+    m_outStale = true;
+}
+
+void FrmSetProduct::CmdPrint_Click()
+{
+    // The export shows the last query put into OutSQL: the list or the last search.
+    try {
+        if (m_outStale) {
+            const WaitCursor wait;
+            GridOut->Fill(ModData::database(), registers::exportSql(OutSQL), OutSQL.params);
+            m_outStale = false;
+        }
+    } catch (...) {
+        ModBase::ShowErr();
+        return;
+    }
+    ModData::ExportGrid(this, GridOut->snapshot(), QStringLiteral("试剂基本信息"), 1, true);
 }
 
 void FrmSetProduct::RefreshShow()

@@ -31,7 +31,7 @@ public:
     // Lists every reagent under the disabled-reagent filter, the export with it, and
     // empties the entry frame into add mode.
     void RefreshShow();
-    // The hidden export grid shows the query.
+    // The query the hidden export grid shows; it runs when the export asks for it.
     void OutDataShow(const registers::CatalogueFilter &filter);
     // Takes the look-up list's current record into its field, or offers a typed name that
     // its register lacks.
@@ -84,6 +84,7 @@ private:
     void GridShow_Click(int row);
     void GridShow_DblClick(int row);
     void CmdAdd_Click(int index);
+    void CmdPrint_Click();
     void CmdSet_Click(int index);
     void SaveRecord();
     void DeleteRecord();
@@ -94,4 +95,5 @@ private:
 
     LookUp *m_lookUp = nullptr;
     bool m_shown = false;
+    bool m_outStale = false; // OutSQL changed since GridOut last ran it
 };

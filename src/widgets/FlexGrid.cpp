@@ -287,6 +287,12 @@ void FlexGrid::setCellForeColor(int row, int col, const QColor &color)
     m_model->setForeColor(row - 1, col, color);
 }
 
+void FlexGrid::setForeColorRule(int col, std::function<QColor(QByteArrayView cell)> rule)
+{
+    checkCol(col);
+    m_model->setForeColorRule(col, std::move(rule));
+}
+
 void FlexGrid::setRow(int row)
 {
     if (row < 0 || row >= Rows())

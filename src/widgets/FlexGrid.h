@@ -63,6 +63,10 @@ public:
     void setCellBackColor(int row, int col, const QColor &color);
     QColor CellForeColor(int row, int col) const;
     void setCellForeColor(int row, int col, const QColor &color);
+    // The text colour of every data row from the row's cell in col (an invalid colour: the
+    // default), judged as the row is shown: any number of rows coloured at no cost, each
+    // colour going with its row. A cell's own colour comes first; a fill or Clear drops the rule.
+    void setForeColorRule(int col, std::function<QColor(QByteArrayView cell)> rule);
 
     int Row() const { return m_row; }
     void setRow(int row);

@@ -442,8 +442,19 @@ void FlexModel::setBackColor(int row, int col, const QColor &color)
 
 QColor FlexModel::foreColor(int row, int col) const
 {
-    const CellColour *c = colourOf(row, col);
-    return c && c->hasFore ? QColor::fromRgba(c->fore) : QColor();
+    if (const CellColour *c = colourOf(row, col); c && c->hasFore)
+        return QColor::fromRgba(c->fore);
+    if (m_foreRule && row >= 0 && m_ruleCol < m_cols)
+        return m_foreRule(cell(row, m_ruleCol));
+    return {};
+}
+
+void FlexModel::setForeColorRule(int col, RowRule rule)
+{
+    m_ruleCol = col;
+    m_foreRule = std::move(rule);
+    if (!m_lines.empty())
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, m_cols - 1), {Qt::ForegroundRole});
 }
 
 void FlexModel::setForeColor(int row, int col, const QColor &color)
@@ -563,6 +574,8 @@ void FlexModel::dropColours()
 {
     m_colourSets.clear();
     m_freeColourSets.clear();
+    m_ruleCol = -1;
+    m_foreRule = nullptr;
 }
 
 void FlexModel::dropChunks()

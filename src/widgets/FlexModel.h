@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,11 @@ public:
     void setBackColor(int row, int col, const QColor &color);
     QColor foreColor(int row, int col) const;
     void setForeColor(int row, int col, const QColor &color);
+    // The text colour of a whole data row judged from its cell in col when it is read, so
+    // that a list of any size is coloured without a colour kept per cell; a cell's own
+    // colour comes first. A new fill and clearCells drop it.
+    using RowRule = std::function<QColor(QByteArrayView cell)>;
+    void setForeColorRule(int col, RowRule rule);
 
     // Every cell and the header emptied, colours gone; the size stays.
     void clearCells();
@@ -149,6 +155,8 @@ private:
     std::vector<std::unique_ptr<char, ReleaseChunk>> m_chunks;
     char *m_chunkNext = nullptr; // the free end of the last chunk
     char *m_chunkEnd = nullptr;
+    int m_ruleCol = -1;
+    RowRule m_foreRule;
     QStringList m_header;
     QList<Qt::Alignment> m_alignments;
     int m_cols = 0;

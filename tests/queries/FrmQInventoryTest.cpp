@@ -71,12 +71,27 @@ TEST_F(FrmQInventoryTest, LotListIsColouredByExpiryAndTotalled)
     }
     // Amounts count as shown: -1.75, 0.25, 60.25, 62.25.
     EXPECT_EQ(w->LabTip->text(), u"全部库存试剂报表（统计日期：2024/3/5）－共 4 条记录，总金额：121.00"_s);
+    // A sort by the batch column moves each lot with its colour.
+    grid->Sort(3, Qt::DescendingOrder);
+    for (int r = 1; r < grid->Rows(); ++r) {
+        const auto &[batch, colour] = expected[grid->Rows() - 1 - r];
+        ASSERT_EQ(grid->TextMatrix(r, 3), batch);
+        EXPECT_EQ(grid->CellForeColor(r, 1), colour) << r;
+    }
 
     w->CmdQyIm[1]->click();
     EXPECT_EQ(grid->Rows(), 3);
     EXPECT_EQ(w->LabTip->text(), u"即将过期库存试剂报表（统计日期：2024/3/5）－共 2 条记录，总金额：60.50"_s);
     w->CmdQyIm[2]->click();
     EXPECT_EQ(w->LabTip->text(), u"过期库存试剂报表（统计日期：2024/3/5）－共 2 条记录，总金额：-1.50"_s);
+    EXPECT_EQ(grid->CellForeColor(2, 13), Red);
+
+    // A per-reagent list keeps no colour of the lots.
+    db().exec(u"UPDATE shijijibenxinxi SET 库存低限 = 100"_s);
+    w->CmdQyIm[4]->click();
+    ASSERT_EQ(grid->Rows(), 2);
+    for (int c = 0; c < grid->Cols(); ++c)
+        EXPECT_FALSE(grid->CellForeColor(1, c).isValid()) << c;
 }
 
 TEST_F(FrmQInventoryTest, OpensOnTheAllLotsButtonAndEnterRunsIt)

@@ -1,7 +1,9 @@
 #include "StockFixture.h"
 #include "StockLimitCases.h"
 
+#include "queries/StockGrid.h"
 #include "queries/StockLists.h"
+#include "widgets/FlexGrid.h"
 
 #include <functional>
 
@@ -12,12 +14,20 @@ namespace {
 
 using StockListsTest = StockFixture;
 
-QStringList column(const dao::Result &result, int col)
+QStringList column(const FlexGrid &grid, int col)
 {
     QStringList out;
-    for (const dao::Row &row : result.rows)
-        out << row.text(col);
+    for (int r = 1; r < grid.Rows(); ++r)
+        out << grid.TextMatrix(r, col);
     return out;
+}
+
+// One column of the lot list of the condition, as a grid shows it.
+QStringList lotColumn(dao::Database &db, const LotCondition &condition, int col)
+{
+    FlexGrid grid;
+    showLots(grid, db, condition);
+    return column(grid, col);
 }
 
 // 品名 and 库存汇总 of each row of a per-reagent list.
@@ -46,9 +56,9 @@ TEST_F(StockListsTest, ExpiryAroundTodayAndTheWarningPeriod)
     };
     for (const Case &c : cases)
         lot(id, 1, Today.addDays(c.days), 10, 1, QString::number(c.days));
-    const QStringList expired = column(lotList(db(), expiredLots(Today)), 3);
-    const QStringList expiring = column(lotList(db(), expiringLots(Today, 30)), 3);
-    const QStringList afterToday = column(lotList(db(), expiringAfterToday(Today, 30)), 3);
+    const QStringList expired = lotColumn(db(), expiredLots(Today), 3);
+    const QStringList expiring = lotColumn(db(), expiringLots(Today, 30), 3);
+    const QStringList afterToday = lotColumn(db(), expiringAfterToday(Today, 30), 3);
     for (const Case &c : cases) {
         const QString batch = QString::number(c.days);
         EXPECT_EQ(expired.contains(batch), c.expired) << c.days;
@@ -71,15 +81,16 @@ TEST_F(StockListsTest, LotListJoinsOrdersAndFormatsTheAmount)
     lot(noMaker, 1);
     lot(a, 1, QDate(2024, 5, 1), 1, 7); // no such supplier
 
-    const dao::Result lots = lotList(db(), allLots());
-    EXPECT_EQ(lots.columns, (QStringList{u"库存ID"_s, u"品名"_s, u"规格"_s, u"批号"_s, u"有效期"_s, u"厂商"_s,
+    FlexGrid lots;
+    const platform::convert::Currency total = showLots(lots, db(), allLots());
+    EXPECT_EQ(lots.snapshot().header, (QStringList{u"库存ID"_s, u"品名"_s, u"规格"_s, u"批号"_s, u"有效期"_s, u"厂商"_s,
                                           u"数量"_s, u"单位"_s, u"单价"_s, u"金额"_s, u"组别"_s, u"批准文号"_s,
                                           u"供应商"_s, u"存放地点"_s}));
     // Groups and names in Chinese order (临检 before 免疫, 甲 before 乙), then expiry.
     EXPECT_EQ(column(lots, 1), (QStringList{u"停用试剂"_s, u"甲试剂"_s, u"甲试剂"_s, u"乙试剂"_s}));
     EXPECT_EQ(column(lots, 4), (QStringList{u"2025-01-01"_s, u"2024-05-01"_s, u"2024-09-01"_s, u"2024-06-01"_s}));
     EXPECT_EQ(column(lots, LotAmountColumn), (QStringList{u"10.00"_s, u"0.50"_s, u"0.50"_s, u"1,234.50"_s}));
-    EXPECT_EQ(amountTotal(lots, LotAmountColumn).units, 12455000);
+    EXPECT_EQ(total.units, 12455000);
 }
 
 TEST_F(StockListsTest, NamesAreBoundAndMatchWholeNamesOnly)
@@ -101,7 +112,7 @@ TEST_F(StockListsTest, NamesAreBoundAndMatchWholeNamesOnly)
         {lotsOfGroup(QStringLiteral("生化组")), 1},
     };
     for (const auto &[condition, rows] : cases)
-        EXPECT_EQ(lotList(db(), condition).size(), rows) << condition.params.value(0).toString().toStdString();
+        EXPECT_EQ(lotColumn(db(), condition, 0).size(), rows) << condition.params.value(0).toString().toStdString();
 }
 
 TEST_F(StockListsTest, LowAndHighStockRules)

@@ -6,6 +6,7 @@
 #include "shell/ModINI.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <QGroupBox>
 #include <QHash>
@@ -59,7 +60,6 @@ TEST_F(CatalogueFixture, SearchBoxesDispatchByTheirText)
         EXPECT_EQ(other->currentText(), QString()); // each search empties the other box
         EXPECT_EQ(box->currentText(), s(c.text));
         EXPECT_EQ(ids(window->GridShow), c.ids);
-        EXPECT_EQ(ids(window->GridOut), c.ids); // the export follows the search
         box->setEditText(QString());
     }
 }
@@ -129,8 +129,45 @@ TEST_F(CatalogueFixture, ListShowsColumnsAndReagentsWithoutManufacturer)
     EXPECT_EQ(grid->TextMatrix(r, 7), s("兰州生物"));
     EXPECT_EQ(grid->TextMatrix(r, 9), QStringLiteral("-1"));
     EXPECT_EQ(grid->TextMatrix(rowOf(4), 7), QString()); // its manufacturer row is gone
-    EXPECT_EQ(window->GridOut->Cols(), 12);
-    EXPECT_TRUE(ids(window->GridOut).contains(4));
+}
+
+TEST_F(CatalogueFixture, ExportShowsTheLastQueryPutIntoOutSQL)
+{
+    RecordingShell shell;
+    // The exported rows' first column, 拼音码 (the hidden 试剂ID is left out).
+    const auto exported = [this] {
+        dialogs.expect(s("报表导出成功！"));
+        window->CmdPrint->click();
+        const QString path = dialogs.lastText().section(u'\n', -1);
+        const QString html = platform::cp936::decode(dir.read(QDir(dir.path()).relativeFilePath(path)));
+        QFile::remove(path);
+        EXPECT_TRUE(html.contains(s("<THEAD><TR><TH>拼音码</TH><TH>品名</TH><TH>规格</TH><TH>单位</TH><TH>组别</TH>"
+                                    "<TH>厂商</TH><TH>批准文号</TH><TH>停用</TH>")));
+        QStringList codes;
+        for (const QString &row : html.split(QStringLiteral("<TR VALIGN=CENTER><TD>")).mid(1))
+            codes << row.section(QStringLiteral("</TD>"), 0, 0);
+        return codes;
+    };
+    const QStringList all{s("WCSJ"), s("Z690123456789"), s("XJTY"), s("XJYS")}; // by group, then pinyin code
+    open();
+    EXPECT_EQ(exported(), all);
+
+    window->OptShow[1]->click();
+    EXPECT_EQ(exported(), (QStringList{s("WCSJ"), s("Z690123456789"), s("XJYS")}));
+    window->OptShow[0]->click();
+
+    typeInto(window->CmbSJDM, s("血"));
+    EXPECT_EQ(exported(), (QStringList{s("XJTY"), s("XJYS")}));
+    EXPECT_EQ(exported(), (QStringList{s("XJTY"), s("XJYS")})); // again, with no query in between
+    typeInto(window->CmbZB, s("免疫"));
+    EXPECT_EQ(exported(), (QStringList{s("Z690123456789"), s("WCSJ")}));
+
+    // A changed record is saved: the export goes back to the whole list, as the list does not.
+    clickRow(3);
+    field(ProductEntry::Spec)->setEditText(s("10ml"));
+    window->CmdSet[1]->click();
+    EXPECT_EQ(ids(window->GridShow), (QList<int>{3, 4}));
+    EXPECT_EQ(exported(), all);
 }
 
 TEST_F(CatalogueFixture, DisabledFilterIsRememberedAndAStrayValueSelectsTheFirstOption)

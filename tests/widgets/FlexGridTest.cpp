@@ -8,6 +8,7 @@
 #include "widgets/Twips.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QHeaderView>
 #include <QStyle>
 #include <QSignalSpy>
@@ -179,6 +180,29 @@ TEST(FlexGrid, CellColoursTravelWithTheirRow)
     EXPECT_EQ(g.CellBackColor(1, 1), QColor(Qt::blue));
     EXPECT_FALSE(g.CellForeColor(1, 0).isValid());
     EXPECT_FALSE(g.CellBackColor(3, 1).isValid());
+}
+
+TEST(FlexGrid, ARowRuleColoursWholeRowsBehindACellsOwnColour)
+{
+    FlexGrid g;
+    fillKeys(g, {QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("3")});
+    g.setForeColorRule(0, [](QByteArrayView cell) { return cell == "3" ? QColor(Qt::red) : QColor(); });
+    g.setCellForeColor(3, 1, Qt::blue);
+    g.Sort(1, Qt::DescendingOrder); // by the running number: "3", "1", "3"
+    EXPECT_EQ(column(g, 1), (QStringList{QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("0")}));
+    EXPECT_EQ(g.CellForeColor(1, 0), QColor(Qt::red));
+    EXPECT_EQ(g.CellForeColor(1, 1), QColor(Qt::blue));
+    EXPECT_FALSE(g.CellForeColor(2, 0).isValid());
+    EXPECT_EQ(g.CellForeColor(3, 1), QColor(Qt::red));
+    EXPECT_EQ(g.snapshot().foreColor(2, 0), QColor(Qt::red));
+    EXPECT_EQ(g.model()->data(g.model()->index(2, 1), Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+    EXPECT_FALSE(g.model()->headerData(0, Qt::Horizontal, Qt::ForegroundRole).isValid());
+
+    fillKeys(g, {QStringLiteral("3")});
+    EXPECT_FALSE(g.CellForeColor(1, 0).isValid());
+    g.setForeColorRule(0, [](QByteArrayView) { return QColor(Qt::red); });
+    g.Clear();
+    EXPECT_FALSE(g.CellForeColor(1, 0).isValid());
 }
 
 TEST(FlexGrid, FillsFromAQueryAndAnEmptyOneLeavesTheHeader)

@@ -3,6 +3,8 @@
 #include "platform/Dialogs.h"
 #include "widgets/FieldLeave.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -83,14 +85,30 @@ void DatePicker::type(const QString &keys)
     for (const QChar key : keys.normalized(QString::NormalizationForm_KC)) {
         m_typed += key;
         if (reading().reading == Reading::Impossible) {
-            const QString typed = std::exchange(m_typed, QString());
-            setOwnDate(m_base);
-            selectPart(m_part);
-            sayNoDate(typed);
+            refuseTyping();
             return;
         }
     }
     showTyping();
+}
+
+void DatePicker::paste(const QString &text)
+{
+    // Read whole, so that the message names all of it; nothing follows a pasted text, so
+    // what makes no date now makes none.
+    m_typed += text.trimmed().normalized(QString::NormalizationForm_KC);
+    if (reading().reading == Reading::Date)
+        finishTyping(true);
+    else
+        refuseTyping();
+}
+
+void DatePicker::refuseTyping()
+{
+    const QString typed = std::exchange(m_typed, QString());
+    setOwnDate(m_base);
+    selectPart(m_part);
+    sayNoDate(typed);
 }
 
 bool DatePicker::finishTyping(bool tell)
@@ -155,6 +173,11 @@ void DatePicker::keyPressEvent(QKeyEvent *event)
     if ((key >= Qt::Key_Shift && key <= Qt::Key_ScrollLock) || key == Qt::Key_AltGr) {
         // Held for the key that follows, which decides.
         QDateEdit::keyPressEvent(event);
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        paste(QGuiApplication::clipboard()->text());
+        event->accept();
         return;
     }
     const QString text = event->text();
@@ -241,20 +264,34 @@ void DatePicker::focusOutEvent(QFocusEvent *event)
     }
 }
 
+bool DatePicker::clickPart(const QPoint &pos)
+{
+    if (!finishTyping(true))
+        return false;
+    if (!hasFocus())
+        setFocus(Qt::MouseFocusReason);
+    lineEdit()->setCursorPosition(lineEdit()->cursorPositionAt(pos));
+    selectPart(currentSectionIndex());
+    return true;
+}
+
 bool DatePicker::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == lineEdit()
-        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton) {
-            if (!finishTyping(true))
-                return true;
-            if (!hasFocus())
-                setFocus(Qt::MouseFocusReason);
-            lineEdit()->setCursorPosition(lineEdit()->cursorPositionAt(mouse->position().toPoint()));
-            selectPart(currentSectionIndex());
-            return true;
-        }
+    const QEvent::Type type = event->type();
+    if (watched != lineEdit()
+        || (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease))
+        return QDateEdit::eventFilter(watched, event);
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    if (mouse->button() == Qt::LeftButton && type != QEvent::MouseButtonRelease) {
+        clickPart(mouse->position().toPoint());
+        return true;
+    }
+    if (mouse->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        // The middle button pastes the text selected elsewhere onto the part under the
+        // pointer, through the reader as Ctrl+V does.
+        if (type == QEvent::MouseButtonRelease && clickPart(mouse->position().toPoint()))
+            paste(QGuiApplication::clipboard()->text(QClipboard::Selection));
+        return true;
     }
     return QDateEdit::eventFilter(watched, event);
 }

@@ -1,6 +1,7 @@
 #include "DatePicker.h"
 
 #include "platform/Dialogs.h"
+#include "widgets/CalendarPopup.h"
 #include "widgets/FieldLeave.h"
 
 #include <QClipboard>
@@ -10,6 +11,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QValidator>
 
 #include <algorithm>
@@ -175,6 +178,13 @@ void DatePicker::keyPressEvent(QKeyEvent *event)
         QDateEdit::keyPressEvent(event);
         return;
     }
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((key == Qt::Key_F4 && modifiers == Qt::NoModifier) || (key == Qt::Key_Down && modifiers == Qt::AltModifier)) {
+        if (finishTyping(true))
+            openCalendar();
+        event->accept();
+        return;
+    }
     if (event->matches(QKeySequence::Paste)) {
         paste(QGuiApplication::clipboard()->text());
         event->accept();
@@ -220,8 +230,34 @@ void DatePicker::keyPressEvent(QKeyEvent *event)
 
 void DatePicker::mousePressEvent(QMouseEvent *event)
 {
-    if (finishTyping(true))
-        QDateEdit::mousePressEvent(event);
+    if (!finishTyping(true))
+        return;
+    if (event->button() == Qt::LeftButton && onArrowButton(event->position().toPoint())) {
+        event->accept();
+        openCalendar();
+        return;
+    }
+    QDateEdit::mousePressEvent(event);
+}
+
+bool DatePicker::onArrowButton(const QPoint &pos) const
+{
+    // The field is drawn as an editable combo box, as Qt draws a date field with a calendar.
+    QStyleOptionComboBox option;
+    option.initFrom(this);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    return style()->hitTestComplexControl(QStyle::CC_ComboBox, &option, pos, this) == QStyle::SC_ComboBoxArrow;
+}
+
+void DatePicker::openCalendar()
+{
+    // Qt's own calendar would change the date while the keeper only moves in it.
+    if (!m_calendar) {
+        m_calendar = new CalendarPopup(this);
+        connect(m_calendar, &CalendarPopup::picked, this, [this](const QDate &day) { setDate(day); });
+    }
+    m_calendar->open();
 }
 
 void DatePicker::focusInEvent(QFocusEvent *event)

@@ -2,6 +2,8 @@
 
 #include "TypedDate.h"
 
+class CalendarPopup;
+
 #include <QDateEdit>
 
 // The date picker of the windows: a date field with a drop-down calendar, shown as
@@ -14,7 +16,8 @@
 // refused with a message; keys that make no date yet when the field is left send the
 // keeper back into it with the same message. A pasted text (Ctrl+V, Shift+Insert, the
 // middle button) is read as the same keys. Tab (and Enter, through the window's entry
-// behaviour) leaves the field from any part.
+// behaviour) leaves the field from any part. Alt+Down, F4 and the arrow button open the
+// calendar; the date changes only by a day picked there.
 class DatePicker : public QDateEdit {
     Q_OBJECT
 
@@ -45,6 +48,8 @@ private:
     void refuseTyping();
     // A click selects the part under the pointer; false when the keys typed before make no date.
     bool clickPart(const QPoint &pos);
+    bool onArrowButton(const QPoint &pos) const;
+    void openCalendar();
     typeddate::Result reading() const;
     void showTyping();
     // Ends the typing with the date typed. False when the keys made no date: the field
@@ -59,4 +64,5 @@ private:
     QString m_typed; // the keys typed since
     QString m_noDate; // keys that made no date when the focus was about to leave
     bool m_ownChange = false;
+    CalendarPopup *m_calendar = nullptr; // made when first opened
 };

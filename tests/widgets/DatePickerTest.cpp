@@ -5,6 +5,7 @@
 #include "widgets/FieldLeave.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -388,6 +389,65 @@ TEST_F(DateFormTest, PastedTextThatMakesNoDateIsRefusedAtOnceAndTheDateStaysAsIt
     enter(Route::Tab);
     paste(QStringLiteral(" 2026-05-20\n"));
     EXPECT_EQ(picker->date(), QDate(2026, 5, 20));
+}
+
+TEST_F(DateFormTest, AltDownAndF4OpenTheCalendarWhereEscChangesNothingAndEnterPicks)
+{
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } openers[] = {{Qt::Key_Down, Qt::AltModifier}, {Qt::Key_F4, Qt::NoModifier}};
+    const auto open = [this](const auto &how) -> QCalendarWidget * {
+        QTest::keyClick(picker, how.key, how.modifiers);
+        return qobject_cast<QCalendarWidget *>(QApplication::activePopupWidget());
+    };
+    const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+    for (const auto &how : openers) {
+        enter(Route::ClickMonth);
+        QCalendarWidget *calendar = open(how);
+        ASSERT_NE(calendar, nullptr) << how.key;
+        EXPECT_EQ(calendar->selectedDate(), QDate(2026, 1, 15));
+        // Moving in the calendar changes nothing until a day is picked; Esc picks none.
+        press(Qt::Key_Right);
+        press(Qt::Key_PageDown);
+        EXPECT_EQ(calendar->selectedDate(), QDate(2026, 2, 16));
+        EXPECT_EQ(picker->date(), QDate(2026, 1, 15)) << how.key;
+        press(Qt::Key_Escape);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << how.key;
+        EXPECT_EQ(picker->date(), QDate(2026, 1, 15)) << how.key;
+        EXPECT_EQ(QApplication::focusWidget(), picker) << how.key;
+        EXPECT_TRUE(window.isVisible()) << how.key; // Esc closed the calendar, not the window
+
+        ASSERT_NE(open(how), nullptr) << how.key;
+        press(Qt::Key_Right);
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << how.key;
+        EXPECT_EQ(picker->date(), QDate(2026, 1, 23)) << how.key;
+        EXPECT_EQ(QApplication::focusWidget(), picker) << how.key;
+        // The day picked is the field's date when it is left or an access key reads it.
+        QTest::keyClick(picker, Qt::Key_S, Qt::AltModifier);
+        QTest::keyClick(picker, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), after) << how.key;
+        EXPECT_EQ(picker->date(), QDate(2026, 1, 23)) << how.key;
+    }
+    EXPECT_EQ(saved, (QList<QDate>{QDate(2026, 1, 23), QDate(2026, 1, 23)}));
+
+    // The arrow button opens the same calendar.
+    QTest::mouseClick(picker, Qt::LeftButton, Qt::NoModifier, QPoint(picker->width() - 4, picker->height() / 2));
+    ASSERT_NE(qobject_cast<QCalendarWidget *>(QApplication::activePopupWidget()), nullptr);
+    press(Qt::Key_Right);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(picker->date(), QDate(2026, 1, 23));
+
+    // Keys typed that make no date yet are refused before the calendar opens.
+    enter(Route::ShiftTab);
+    QTest::keyClicks(picker, QStringLiteral("2027-05"));
+    dialogs.expectExact(noDate("2027-05"));
+    QTest::keyClick(picker, Qt::Key_F4);
+    EXPECT_TRUE(dialogs.done());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(picker->date(), QDate(2026, 1, 15));
 }
 
 TEST_F(DateFormTest, LeavingADateNotFinishedSendsTheKeeperBack)

@@ -1,3 +1,4 @@
+#include "MouseWheel.h"
 #include "widgets/DatePicker.h"
 #include "widgets/EntryFilter.h"
 
@@ -15,8 +16,6 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QVBoxLayout>
-#include <QWheelEvent>
-#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
@@ -238,25 +237,6 @@ TEST(EntryFilterMdi, EnterStaysInItsSubWindowAndEscClosesIt)
     ASSERT_TRUE(QTest::qWaitFor([&] { return watched.isNull(); }));
     EXPECT_EQ(area.subWindowList().size(), 1);
 }
-
-namespace {
-
-// One notch of the wheel (down when notches < 0) with the pointer resting on the middle of
-// the field, delivered as the mouse delivers it: to the part under the pointer.
-void turnWheel(QWidget *field, int notches)
-{
-    const QPoint centre = field->rect().center();
-    QWidget *under = field->childAt(centre);
-    if (!under)
-        under = field;
-    const QPoint pos = under->mapFrom(field, centre);
-    QWheelEvent wheel(pos, under->mapToGlobal(pos), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QSpontaneKeyEvent::setSpontaneous(&wheel);
-    QApplication::instance()->notify(under, &wheel);
-}
-
-} // namespace
 
 TEST(EntryFilterWheel, TheWheelOverAFieldTheKeeperIsNotInScrollsTheWindowAndLeavesTheField)
 {

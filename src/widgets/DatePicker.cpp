@@ -1,13 +1,18 @@
 #include "DatePicker.h"
 
 #include "platform/Dialogs.h"
+#include "widgets/CalendarPopup.h"
 #include "widgets/FieldLeave.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QValidator>
 
 #include <algorithm>
@@ -83,14 +88,30 @@ void DatePicker::type(const QString &keys)
     for (const QChar key : keys.normalized(QString::NormalizationForm_KC)) {
         m_typed += key;
         if (reading().reading == Reading::Impossible) {
-            const QString typed = std::exchange(m_typed, QString());
-            setOwnDate(m_base);
-            selectPart(m_part);
-            sayNoDate(typed);
+            refuseTyping();
             return;
         }
     }
     showTyping();
+}
+
+void DatePicker::paste(const QString &text)
+{
+    // Read whole, so that the message names all of it; nothing follows a pasted text, so
+    // what makes no date now makes none.
+    m_typed += text.trimmed().normalized(QString::NormalizationForm_KC);
+    if (reading().reading == Reading::Date)
+        finishTyping(true);
+    else
+        refuseTyping();
+}
+
+void DatePicker::refuseTyping()
+{
+    const QString typed = std::exchange(m_typed, QString());
+    setOwnDate(m_base);
+    selectPart(m_part);
+    sayNoDate(typed);
 }
 
 bool DatePicker::finishTyping(bool tell)
@@ -157,6 +178,18 @@ void DatePicker::keyPressEvent(QKeyEvent *event)
         QDateEdit::keyPressEvent(event);
         return;
     }
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((key == Qt::Key_F4 && modifiers == Qt::NoModifier) || (key == Qt::Key_Down && modifiers == Qt::AltModifier)) {
+        if (finishTyping(true))
+            openCalendar();
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        paste(QGuiApplication::clipboard()->text());
+        event->accept();
+        return;
+    }
     const QString text = event->text();
     const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     if (plain && !text.isEmpty() && text.at(0).isPrint()) {
@@ -197,8 +230,34 @@ void DatePicker::keyPressEvent(QKeyEvent *event)
 
 void DatePicker::mousePressEvent(QMouseEvent *event)
 {
-    if (finishTyping(true))
-        QDateEdit::mousePressEvent(event);
+    if (!finishTyping(true))
+        return;
+    if (event->button() == Qt::LeftButton && onArrowButton(event->position().toPoint())) {
+        event->accept();
+        openCalendar();
+        return;
+    }
+    QDateEdit::mousePressEvent(event);
+}
+
+bool DatePicker::onArrowButton(const QPoint &pos) const
+{
+    // The field is drawn as an editable combo box, as Qt draws a date field with a calendar.
+    QStyleOptionComboBox option;
+    option.initFrom(this);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    return style()->hitTestComplexControl(QStyle::CC_ComboBox, &option, pos, this) == QStyle::SC_ComboBoxArrow;
+}
+
+void DatePicker::openCalendar()
+{
+    // Qt's own calendar would change the date while the keeper only moves in it.
+    if (!m_calendar) {
+        m_calendar = new CalendarPopup(this);
+        connect(m_calendar, &CalendarPopup::picked, this, [this](const QDate &day) { setDate(day); });
+    }
+    m_calendar->open();
 }
 
 void DatePicker::focusInEvent(QFocusEvent *event)
@@ -241,20 +300,34 @@ void DatePicker::focusOutEvent(QFocusEvent *event)
     }
 }
 
+bool DatePicker::clickPart(const QPoint &pos)
+{
+    if (!finishTyping(true))
+        return false;
+    if (!hasFocus())
+        setFocus(Qt::MouseFocusReason);
+    lineEdit()->setCursorPosition(lineEdit()->cursorPositionAt(pos));
+    selectPart(currentSectionIndex());
+    return true;
+}
+
 bool DatePicker::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == lineEdit()
-        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton) {
-            if (!finishTyping(true))
-                return true;
-            if (!hasFocus())
-                setFocus(Qt::MouseFocusReason);
-            lineEdit()->setCursorPosition(lineEdit()->cursorPositionAt(mouse->position().toPoint()));
-            selectPart(currentSectionIndex());
-            return true;
-        }
+    const QEvent::Type type = event->type();
+    if (watched != lineEdit()
+        || (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease))
+        return QDateEdit::eventFilter(watched, event);
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    if (mouse->button() == Qt::LeftButton && type != QEvent::MouseButtonRelease) {
+        clickPart(mouse->position().toPoint());
+        return true;
+    }
+    if (mouse->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        // The middle button pastes the text selected elsewhere onto the part under the
+        // pointer, through the reader as Ctrl+V does.
+        if (type == QEvent::MouseButtonRelease && clickPart(mouse->position().toPoint()))
+            paste(QGuiApplication::clipboard()->text(QClipboard::Selection));
+        return true;
     }
     return QDateEdit::eventFilter(watched, event);
 }

@@ -2,6 +2,8 @@
 
 #include "TypedDate.h"
 
+class CalendarPopup;
+
 #include <QDateEdit>
 
 // The date picker of the windows: a date field with a drop-down calendar, shown as
@@ -12,8 +14,10 @@
 // "." never leave the field. The date follows every key, so whatever reads it meanwhile
 // (an access key saving the line) reads the date typed. Keys that can make no date are
 // refused with a message; keys that make no date yet when the field is left send the
-// keeper back into it with the same message. Tab (and Enter, through the window's entry
-// behaviour) leaves the field from any part.
+// keeper back into it with the same message. A pasted text (Ctrl+V, Shift+Insert, the
+// middle button) is read as the same keys. Tab (and Enter, through the window's entry
+// behaviour) leaves the field from any part. Alt+Down, F4 and the arrow button open the
+// calendar; the date changes only by a day picked there.
 class DatePicker : public QDateEdit {
     Q_OBJECT
 
@@ -37,6 +41,15 @@ private:
     // Full-width digits and separators, as an input method in full-width mode gives
     // them, count as their plain forms.
     void type(const QString &keys);
+    // A pasted text is typed as keys are, and judged at once: a date is taken, anything
+    // else refused with the message of keys that make no date.
+    void paste(const QString &text);
+    // Drops the keys typed, the date as it was, and tells the keeper.
+    void refuseTyping();
+    // A click selects the part under the pointer; false when the keys typed before make no date.
+    bool clickPart(const QPoint &pos);
+    bool onArrowButton(const QPoint &pos) const;
+    void openCalendar();
     typeddate::Result reading() const;
     void showTyping();
     // Ends the typing with the date typed. False when the keys made no date: the field
@@ -51,4 +64,5 @@ private:
     QString m_typed; // the keys typed since
     QString m_noDate; // keys that made no date when the focus was about to leave
     bool m_ownChange = false;
+    CalendarPopup *m_calendar = nullptr; // made when first opened
 };

@@ -23,6 +23,13 @@ bool isEntryField(const QWidget *w)
            qobject_cast<const QTextEdit *>(w);
 }
 
+// The field or its editor has the keyboard focus.
+bool hasFocus(const QWidget *field)
+{
+    const QWidget *focus = QApplication::focusWidget();
+    return focus && (focus == field || field->isAncestorOf(focus));
+}
+
 void paint(QWidget *w, bool focused)
 {
     QPalette p = w->palette();
@@ -85,6 +92,10 @@ void EntryFilter::watchPart(QObject *part, QWidget *field)
     if (m_fieldOf.contains(part))
         return;
     m_fieldOf.insert(part, field);
+    // The wheel turned over a field the keeper is not in gives it no focus (Qt gives the
+    // focus before any filter hears of the wheel).
+    if (auto *w = qobject_cast<QWidget *>(part); w && (w->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus)
+        w->setFocusPolicy(Qt::StrongFocus);
     part->installEventFilter(this);
     connect(part, &QObject::destroyed, this, [this](QObject *o) { m_fieldOf.remove(o); });
 }
@@ -165,6 +176,14 @@ bool EntryFilter::eventFilter(QObject *watched, QEvent *event)
         for (QWidget *f : std::as_const(m_fields))
             if (!exempted(f, FocusColour))
                 updateColour(f);
+        break;
+    case QEvent::Wheel:
+        if (!hasFocus(field)) {
+            // Nor does it change the field: the wheel goes on to what holds the field, which
+            // scrolls as it would beside the field.
+            event->ignore();
+            return true;
+        }
         break;
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent *>(event)->key();

@@ -14,7 +14,8 @@ class QWidget;
 // turns light green and gets the window colour back when it loses the focus; Enter moves
 // to the next field in tab order and is swallowed; Enter on a focused push button presses
 // it, as Space does; Esc anywhere in the window closes it (its MDI sub-window when it has
-// one).
+// one). The mouse wheel over a field the keeper is not in neither changes it nor gives it
+// the focus.
 class EntryFilter : public QObject {
     Q_OBJECT
 

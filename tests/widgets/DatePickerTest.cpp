@@ -5,6 +5,8 @@
 #include "widgets/FieldLeave.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QShortcut>
@@ -238,6 +240,13 @@ protected:
         ASSERT_EQ(QApplication::focusWidget(), picker) << routeName(route);
     }
 
+    // Ctrl+V of text on the clipboard.
+    void paste(const QString &text)
+    {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(picker, Qt::Key_V, Qt::ControlModifier);
+    }
+
     // The part typing begins on: the year, the month or the day.
     int firstPart(Route route) const
     {
@@ -279,7 +288,7 @@ QString noDate(const char *typed)
 
 } // namespace
 
-TEST_P(DateRoutesTest, AWholeDateTypedIsTakenWholeAndOnePartAlone)
+TEST_P(DateRoutesTest, AWholeDateTypedOrPastedIsTakenWholeAndOnePartAlone)
 {
     const Route route = GetParam();
     // The date the field holds when typing begins, and "12" typed on each of its parts.
@@ -293,19 +302,25 @@ TEST_P(DateRoutesTest, AWholeDateTypedIsTakenWholeAndOnePartAlone)
         {"2027-05-20", QDate(2027, 5, 20)}, {"2027/5/2", QDate(2027, 5, 2)},  {"2027.05.20", QDate(2027, 5, 20)},
         {"20270520", QDate(2027, 5, 20)},   {"27-5-20", QDate(2027, 5, 20)},  {"12", alone[firstPart(route)]},
     };
-    for (const auto &c : cases) {
-        enter(route);
-        QTest::keyClicks(picker, QString::fromLatin1(c.keys));
-        EXPECT_EQ(picker->date(), c.date) << routeName(route) << " " << c.keys;
-        EXPECT_EQ(QApplication::focusWidget(), picker) << routeName(route) << " " << c.keys;
-        // Another year than this one is still questioned on leaving; Cancel keeps it.
-        if (c.date.year() != 2026)
-            dialogs.expectExact(kYearQuestion, platform::Answer::Cancel);
-        QTest::keyClick(picker, Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), after) << routeName(route) << " " << c.keys;
-        EXPECT_EQ(picker->date(), c.date) << routeName(route) << " " << c.keys;
-        EXPECT_EQ(picker->text().toStdString(), c.date.toString(Qt::ISODate).toStdString()) << routeName(route) << " " << c.keys;
-        EXPECT_TRUE(dialogs.done()) << routeName(route) << " " << c.keys;
+    for (const bool pasted : {false, true}) {
+        for (const auto &c : cases) {
+            const std::string how = std::string(routeName(route)) + (pasted ? " pasted " : " typed ") + c.keys;
+            enter(route);
+            if (pasted)
+                paste(QString::fromLatin1(c.keys));
+            else
+                QTest::keyClicks(picker, QString::fromLatin1(c.keys));
+            EXPECT_EQ(picker->date(), c.date) << how;
+            EXPECT_EQ(QApplication::focusWidget(), picker) << how;
+            // Another year than this one is still questioned on leaving; Cancel keeps it.
+            if (c.date.year() != 2026)
+                dialogs.expectExact(kYearQuestion, platform::Answer::Cancel);
+            QTest::keyClick(picker, Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), after) << how;
+            EXPECT_EQ(picker->date(), c.date) << how;
+            EXPECT_EQ(picker->text().toStdString(), c.date.toString(Qt::ISODate).toStdString()) << how;
+            EXPECT_TRUE(dialogs.done()) << how;
+        }
     }
 }
 
@@ -344,6 +359,95 @@ TEST_F(DateFormTest, KeysThatMakeNoDateAreRefusedAndTheDateStaysAsItWas)
         QTest::keyClick(picker, Qt::Key_Tab);
         EXPECT_EQ(picker->date(), QDate(2027, 2, 28)) << c.keys;
     }
+}
+
+TEST_F(DateFormTest, PastedTextThatMakesNoDateIsRefusedAtOnceAndTheDateStaysAsItWas)
+{
+    const struct {
+        Route route;
+        const char *text;
+    } cases[] = {
+        {Route::Tab, "2027-02-30"}, {Route::ClickMonth, "2027-13-01"}, {Route::Tab, "202705201"},
+        {Route::ShiftTab, "2027-05"}, // typed, it would wait for the day; pasted, nothing follows
+        {Route::ClickDay, "5月20日"},  {Route::Tab, "1899-12-31"},
+    };
+    for (const auto &c : cases) {
+        enter(c.route);
+        const QString text = QString::fromUtf8(c.text);
+        dialogs.expectExact(QStringLiteral("“%1”不是有效的日期！\n\n请重新输入。").arg(text));
+        paste(text);
+        EXPECT_TRUE(dialogs.done()) << c.text;
+        EXPECT_EQ(QApplication::focusWidget(), picker) << c.text;
+        EXPECT_EQ(picker->date(), QDate(2026, 1, 15)) << c.text;
+        EXPECT_EQ(picker->text(), QStringLiteral("2026-01-15")) << c.text;
+        // Nothing of it is left over to spoil the next keys.
+        QTest::keyClicks(picker, QStringLiteral("2026-02-28"));
+        QTest::keyClick(picker, Qt::Key_Tab);
+        EXPECT_EQ(picker->date(), QDate(2026, 2, 28)) << c.text;
+    }
+    // Blanks around a date copied from elsewhere are no part of it.
+    enter(Route::Tab);
+    paste(QStringLiteral(" 2026-05-20\n"));
+    EXPECT_EQ(picker->date(), QDate(2026, 5, 20));
+}
+
+TEST_F(DateFormTest, AltDownAndF4OpenTheCalendarWhereEscChangesNothingAndEnterPicks)
+{
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } openers[] = {{Qt::Key_Down, Qt::AltModifier}, {Qt::Key_F4, Qt::NoModifier}};
+    const auto open = [this](const auto &how) -> QCalendarWidget * {
+        QTest::keyClick(picker, how.key, how.modifiers);
+        return qobject_cast<QCalendarWidget *>(QApplication::activePopupWidget());
+    };
+    const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+    for (const auto &how : openers) {
+        enter(Route::ClickMonth);
+        QCalendarWidget *calendar = open(how);
+        ASSERT_NE(calendar, nullptr) << how.key;
+        EXPECT_EQ(calendar->selectedDate(), QDate(2026, 1, 15));
+        // Moving in the calendar changes nothing until a day is picked; Esc picks none.
+        press(Qt::Key_Right);
+        press(Qt::Key_PageDown);
+        EXPECT_EQ(calendar->selectedDate(), QDate(2026, 2, 16));
+        EXPECT_EQ(picker->date(), QDate(2026, 1, 15)) << how.key;
+        press(Qt::Key_Escape);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << how.key;
+        EXPECT_EQ(picker->date(), QDate(2026, 1, 15)) << how.key;
+        EXPECT_EQ(QApplication::focusWidget(), picker) << how.key;
+        EXPECT_TRUE(window.isVisible()) << how.key; // Esc closed the calendar, not the window
+
+        ASSERT_NE(open(how), nullptr) << how.key;
+        press(Qt::Key_Right);
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << how.key;
+        EXPECT_EQ(picker->date(), QDate(2026, 1, 23)) << how.key;
+        EXPECT_EQ(QApplication::focusWidget(), picker) << how.key;
+        // The day picked is the field's date when it is left or an access key reads it.
+        QTest::keyClick(picker, Qt::Key_S, Qt::AltModifier);
+        QTest::keyClick(picker, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), after) << how.key;
+        EXPECT_EQ(picker->date(), QDate(2026, 1, 23)) << how.key;
+    }
+    EXPECT_EQ(saved, (QList<QDate>{QDate(2026, 1, 23), QDate(2026, 1, 23)}));
+
+    // The arrow button opens the same calendar.
+    QTest::mouseClick(picker, Qt::LeftButton, Qt::NoModifier, QPoint(picker->width() - 4, picker->height() / 2));
+    ASSERT_NE(qobject_cast<QCalendarWidget *>(QApplication::activePopupWidget()), nullptr);
+    press(Qt::Key_Right);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(picker->date(), QDate(2026, 1, 23));
+
+    // Keys typed that make no date yet are refused before the calendar opens.
+    enter(Route::ShiftTab);
+    QTest::keyClicks(picker, QStringLiteral("2027-05"));
+    dialogs.expectExact(noDate("2027-05"));
+    QTest::keyClick(picker, Qt::Key_F4);
+    EXPECT_TRUE(dialogs.done());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(picker->date(), QDate(2026, 1, 15));
 }
 
 TEST_F(DateFormTest, LeavingADateNotFinishedSendsTheKeeperBack)

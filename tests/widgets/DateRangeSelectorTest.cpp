@@ -3,6 +3,7 @@
 #include "widgets/DateRangeSelector.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -87,6 +88,41 @@ TEST(DateRangeSelector, KeyboardChangeOfAPickerSelectsCustomAndKeepsTheDates)
     selector.DTPrq[1]->setFocus();
     selector.DTPrq[1]->setCurrentSection(QDateTimeEdit::DaySection);
     QTest::keyClick(selector.DTPrq[1], Qt::Key_Down);
+    EXPECT_EQ(selector.option(), Custom);
+    EXPECT_EQ(selector.startDate(), QDate(2025, 12, 1));
+    EXPECT_EQ(selector.endDate(), QDate(2025, 12, 30));
+    EXPECT_EQ(selector.title(), QStringLiteral("2025-12-01至2025-12-30"));
+}
+
+TEST(DateRangeSelector, TheCalendarOpenedByKeysSelectsCustomOnlyWhenADayIsPickedThatChangesTheDate)
+{
+    DateRangeSelector selector(kToday, LastMonth);
+    selector.show();
+    selector.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&selector));
+    DatePicker *end = selector.DTPrq[1];
+    end->setFocus(Qt::TabFocusReason);
+    const auto inCalendar = [](std::initializer_list<Qt::Key> keys) {
+        ASSERT_NE(qobject_cast<QCalendarWidget *>(QApplication::activePopupWidget()), nullptr);
+        for (const Qt::Key key : keys)
+            QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    };
+    const auto lastMonthStays = [&](const char *how) {
+        EXPECT_EQ(selector.option(), LastMonth) << how;
+        EXPECT_EQ(selector.startDate(), QDate(2025, 12, 1)) << how;
+        EXPECT_EQ(selector.endDate(), QDate(2025, 12, 31)) << how;
+        EXPECT_EQ(selector.title(), QStringLiteral("上月（12月份）")) << how;
+    };
+    QTest::keyClick(end, Qt::Key_Down, Qt::AltModifier);
+    inCalendar({Qt::Key_Left, Qt::Key_Escape});
+    lastMonthStays("Alt+Down, Esc");
+    QTest::keyClick(end, Qt::Key_F4);
+    inCalendar({Qt::Key_Return}); // the day it has picked again
+    lastMonthStays("F4, Enter");
+
+    QTest::keyClick(end, Qt::Key_F4);
+    inCalendar({Qt::Key_Left, Qt::Key_Return});
     EXPECT_EQ(selector.option(), Custom);
     EXPECT_EQ(selector.startDate(), QDate(2025, 12, 1));
     EXPECT_EQ(selector.endDate(), QDate(2025, 12, 30));

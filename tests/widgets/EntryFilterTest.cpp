@@ -1,3 +1,4 @@
+#include "MouseWheel.h"
 #include "widgets/DatePicker.h"
 #include "widgets/EntryFilter.h"
 
@@ -9,6 +10,8 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
@@ -233,6 +236,58 @@ TEST(EntryFilterMdi, EnterStaysInItsSubWindowAndEscClosesIt)
     press(Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return watched.isNull(); }));
     EXPECT_EQ(area.subWindowList().size(), 1);
+}
+
+TEST(EntryFilterWheel, TheWheelOverAFieldTheKeeperIsNotInScrollsTheWindowAndLeavesTheField)
+{
+    QScrollArea area;
+    auto *page = new QWidget;
+    Form form(page);
+    auto *list = new QComboBox(page); // a drop-down list, not editable
+    page->layout()->addWidget(list);
+    page->setMinimumHeight(3000);
+    area.setWidget(page);
+    area.resize(400, 300);
+    new EntryFilter(&area);
+    area.show();
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+
+    const QStringList items = {QStringLiteral("北京"), QStringLiteral("广州"), QStringLiteral("上海")};
+    form.combo->addItems(items);
+    list->addItems(items);
+    const auto reset = [&] {
+        form.combo->setCurrentIndex(1);
+        list->setCurrentIndex(1);
+        form.date->setDate(QDate(2027, 6, 10));
+        form.date->setCurrentSection(QDateTimeEdit::DaySection);
+        form.spin->setValue(50);
+        area.verticalScrollBar()->setValue(0);
+        form.text->setFocus();
+    };
+    const auto unchanged = [&] {
+        return form.combo->currentIndex() == 1 && list->currentIndex() == 1 && form.date->date() == QDate(2027, 6, 10)
+               && form.spin->value() == 50;
+    };
+    for (QWidget *field : {static_cast<QWidget *>(form.combo), static_cast<QWidget *>(list),
+                           static_cast<QWidget *>(form.date), static_cast<QWidget *>(form.spin)}) {
+        for (const int notches : {1, -1}) {
+            reset();
+            turnWheel(field, notches);
+            const char *name = field == list ? "list" : field->metaObject()->className();
+            EXPECT_TRUE(unchanged()) << name << " " << notches;
+            EXPECT_EQ(QApplication::focusWidget(), form.text) << name << " " << notches;
+            if (notches < 0) {
+                EXPECT_GT(area.verticalScrollBar()->value(), 0) << name;
+            }
+        }
+    }
+
+    // The field the keeper is in still answers the wheel.
+    reset();
+    form.spin->setFocus();
+    turnWheel(form.spin, 1);
+    EXPECT_EQ(form.spin->value(), 51);
 }
 
 TEST(DatePicker, ShowsIsoDatesWithACalendar)

@@ -2,9 +2,9 @@
 
 #include "TypedDate.h"
 
-class CalendarPopup;
-
 #include <QDateEdit>
+
+class CalendarPopup;
 
 // The date picker of the windows: a date field with a drop-down calendar, shown as
 // yyyy-MM-dd, that takes a date as people type it (TypedDate). Typing begins on the part

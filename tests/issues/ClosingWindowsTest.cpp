@@ -1,11 +1,5 @@
-#include "IssueFixture.h"
+#include "EveryWindowFixture.h"
 
-#include "issues/Registration.h"
-#include "queries/Registration.h"
-#include "receipts/Registration.h"
-#include "registers/Registration.h"
-#include "ShownMainWindow.h"
-#include "shell/FrmMain.h"
 #include "widgets/DatePicker.h"
 
 #include <QApplication>
@@ -17,8 +11,6 @@
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTest>
-
-#include <memory>
 
 using platform::Answer;
 
@@ -82,31 +74,12 @@ const Return kReturns[] = {
 
 enum class Closing { Esc, CloseButton, OtherWindow };
 
-// The windows with entry fields behind the real main window, as the program registers them.
-class ClosingWindowsTest : public IssueFixture {
+class ClosingWindowsTest : public EveryWindowFixture {
 protected:
-    void SetUp() override
-    {
-        IssueFixture::SetUp();
-        receipts::registerWindows();
-        issues::registerWindows();
-        registers::registerWindows();
-        queries::registerWindows();
-        main = std::make_unique<FrmMain>();
-        showMainWindow(*main);
-    }
-    void TearDown() override
-    {
-        main.reset();
-        IssueFixture::TearDown();
-    }
-
     // Opens the entry's window by its command, the frame maximized or not.
     QWidget *open(const Entry &e, bool maximized)
     {
-        ModBase::OutMode = e.outMode;
-        main->DoIt(e.command);
-        QWidget *w = main->loadedWindow(QString::fromLatin1(e.window));
+        QWidget *w = EveryWindowFixture::open(e.command, e.window, e.outMode);
         if (w && !maximized)
             w->parentWidget()->showNormal();
         return w;
@@ -144,8 +117,6 @@ protected:
         QTest::mouseMove(frame, button.center());
         QTest::mouseClick(frame, Qt::LeftButton, {}, button.center());
     }
-
-    std::unique_ptr<FrmMain> main;
 };
 
 TEST_F(ClosingWindowsTest, ClosingAWindowRunsNoLeaveActionOfItsFields)

@@ -238,6 +238,37 @@ TEST_P(FocusReturnTest, TheFieldGetsTheFocusBackAsItWasWhenTheCatalogueCloses)
     EXPECT_EQ(edit->text(), text.left(1) + QStringLiteral("9") + text.mid(1));
 }
 
+// Alt+D and Esc, or Esc twice where the first leaves the menu bar highlighted: the keeper
+// comes back to the field as it was, its selection still there to be typed over.
+TEST_P(FocusReturnTest, TheFieldIsAsItWasWhenTheMenuBarIsLeft)
+{
+    const Return &r = GetParam();
+    QWidget *w = EveryWindowFixture::open(r.command, r.window);
+    ASSERT_NE(w, nullptr);
+    auto *field = w->findChild<QWidget *>(QString::fromLatin1(r.field));
+    ASSERT_NE(field, nullptr);
+    QLineEdit *edit = editorOf(field);
+    ASSERT_NE(edit, nullptr);
+    typeInto(field, QString::fromLatin1(r.typed));
+    edit->setSelection(edit->text().size(), -1); // the last character, selected backwards
+    const QString text = edit->text();
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+    QWidget *menu = QApplication::activePopupWidget();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), QStringLiteral("mnuDB"));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    if (!focusIn(field))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+
+    EXPECT_TRUE(focusIn(field));
+    EXPECT_EQ(edit->text(), text);
+    EXPECT_EQ(edit->selectedText(), text.right(1));
+    EXPECT_EQ(edit->cursorPosition(), text.size() - 1);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+    EXPECT_EQ(edit->text(), text.chopped(1) + QStringLiteral("7"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, FocusReturnTest, ::testing::ValuesIn(kReturns),
                          [](const ::testing::TestParamInfo<Return> &info) {
                              return std::string(info.param.window) + "_" + info.param.field;

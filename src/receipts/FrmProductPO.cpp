@@ -157,8 +157,6 @@ void FrmProductPO::build()
             GridIndent_Click();
     });
     GridIndent->installEventFilter(this);
-    // Tab goes on to the next control, the arrows from cell to cell.
-    GridIndent->setTabKeyNavigation(false);
     // Chinese typed on a cell comes from the input method.
     GridIndent->setAttribute(Qt::WA_InputMethodEnabled);
     Grid2 = new FlexGrid(this);

@@ -60,10 +60,12 @@ void printLines(const DocumentButtons &b)
 
 void connectDocumentButtons(const DocumentButtons &buttons)
 {
-    QObject::connect(buttons.lines, &FlexGrid::Click, buttons.window, [b = buttons] {
+    const auto chosen = [b = buttons] {
         if (b.lines->Rows() >= 2)
             b.undo->setEnabled(true);
-    });
+    };
+    QObject::connect(buttons.lines, &FlexGrid::Click, buttons.window, chosen);
+    QObject::connect(buttons.lines, &FlexGrid::KeySel, buttons.window, chosen);
     QObject::connect(buttons.undo, &QPushButton::clicked, buttons.window, [b = buttons] { undoLines(b); });
     QObject::connect(buttons.printButton, &QPushButton::clicked, buttons.window, [b = buttons] { printLines(b); });
 }

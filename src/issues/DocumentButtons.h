@@ -12,13 +12,13 @@ class QWidget;
 
 namespace issues {
 
-// The buttons under the lines of an issue or scrap document window. A click on a filled
-// lines grid enables the undo button; undo reverses the selected lines (one question, the
-// password once, then each line top to bottom) and calls `afterUndo`, which refreshes the
-// window and disables the button again; print hands the print grid's ten printed columns
-// to the preview as the document's report ("单号“…”试剂出库报表", RegOut, or 报损, RegBS)
-// with the total of the last refresh, and does nothing for a document without lines.
-// Failures show the common error box.
+// The buttons under the lines of an issue or scrap document window. A line chosen in a
+// filled lines grid, by a click or the keys, enables the undo button; undo reverses the
+// selected lines (one question, the password once, then each line top to bottom) and calls
+// `afterUndo`, which refreshes the window and disables the button again; print hands the
+// print grid's ten printed columns to the preview as the document's report
+// ("单号“…”试剂出库报表", RegOut, or 报损, RegBS) with the total of the last refresh, and
+// does nothing for a document without lines. Failures show the common error box.
 struct DocumentButtons {
     QWidget *window = nullptr;
     stock::MovementFlag flag = stock::Issue; // Issue or Scrap

@@ -207,10 +207,12 @@ void FrmProductIn::build()
         ModBase::SetStatus(QString());
     });
     connect(CmdChData, &QPushButton::clicked, this, [this] { CmdChData_Click(); });
-    connect(GridIn, &FlexGrid::Click, this, [this] {
+    const auto chosen = [this] {
         if (GridIn->Rows() >= 2)
             CmdChData->setEnabled(true);
-    });
+    };
+    connect(GridIn, &FlexGrid::Click, this, chosen);
+    connect(GridIn, &FlexGrid::KeySel, this, chosen);
     DTPrq[0]->installEventFilter(this);
 
     auto *f5 = new QShortcut(QKeySequence(Qt::Key_F5), this, this, [this] { DTPrq[0]->setFocus(); });

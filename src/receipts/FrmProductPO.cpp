@@ -157,8 +157,6 @@ void FrmProductPO::build()
             GridIndent_Click();
     });
     GridIndent->installEventFilter(this);
-    // Tab goes on to the next control, the arrows from cell to cell.
-    GridIndent->setTabKeyNavigation(false);
     // Chinese typed on a cell comes from the input method.
     GridIndent->setAttribute(Qt::WA_InputMethodEnabled);
     Grid2 = new FlexGrid(this);
@@ -596,10 +594,18 @@ void FrmProductPO::AddRow()
 {
     if (GridIndent->Cols() < 5)
         return;
+    const int rows = GridIndent->Rows();
     FrmProductPOAdd add(GridIndent, window());
     platform::execModal(&add);
     TotalsDirty = true;
     CountTotal();
+    if (GridIndent->Rows() == rows)
+        return;
+    // The keeper goes on at the line just added (the grid's current row), not on the button,
+    // where the arrows would step the supplier filter. As when the window comes to the front
+    // again, no editor opens on the cell.
+    GridIndent->setCol(OrderName);
+    GridIndent->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void FrmProductPO::DeleteRow()

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 namespace {
 
@@ -28,10 +29,15 @@ bool usable(const QWidget *w)
 void activate(QWidget *target)
 {
     if (auto *button = qobject_cast<QAbstractButton *>(target)) {
-        // As the access key of a button does: the focus moves to it, then it is pressed, so
-        // the field it leaves runs its leave checks first.
+        // As the keeper moving to the button and pressing it: the field it leaves runs its
+        // leave checks first, and a check that keeps the focus or sends it elsewhere (a
+        // refusal, a question answered "go back") leaves the button unpressed. A box shown
+        // on the way may leave the window inactive for a moment, so the window's own focus
+        // is asked, not the application's; a check may also have closed the window.
+        const QPointer<QAbstractButton> guard(button);
         button->setFocus(Qt::ShortcutFocusReason);
-        button->click();
+        if (guard && usable(guard) && guard->window()->focusWidget() == guard)
+            guard->click();
     } else if (auto *label = qobject_cast<QLabel *>(target)) {
         label->buddy()->setFocus(Qt::ShortcutFocusReason);
     }

@@ -10,6 +10,7 @@
 #include "FrmOptions.h"
 #include "FrmShowLin.h"
 #include "Maker.h"
+#include "MenuBarFocus.h"
 #include "ModBase.h"
 #include "ModData.h"
 #include "ModINI.h"
@@ -123,6 +124,7 @@ FrmMain::FrmMain()
     setCentralWidget(mdiArea);
     new ChildAccessKeys(mdiArea);
     buildMenus();
+    new MenuBarFocus(menuBar());
     buildToolBar();
     buildStatusBar();
     // Nobody is logged in yet: only what needs no right is offered.

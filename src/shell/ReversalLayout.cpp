@@ -126,10 +126,12 @@ FlexGrid *arrange(QWidget *window, std::initializer_list<QGroupBox *> lookUps, c
     layout->addWidget(grid, 1);
 
     QPushButton *reverse = upkeep.reverse;
-    QObject::connect(grid, &FlexGrid::Click, window, [grid, reverse] {
+    const auto chosen = [grid, reverse] {
         if (grid->Rows() >= 2)
             reverse->setEnabled(true);
-    });
+    };
+    QObject::connect(grid, &FlexGrid::Click, window, chosen);
+    QObject::connect(grid, &FlexGrid::KeySel, window, chosen);
     return grid;
 }
 

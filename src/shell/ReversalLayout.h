@@ -61,7 +61,7 @@ Upkeep upkeepFrame(const QString &title, const QString &reverseCaption, const QS
 
 // Lays the window out: the look-up frames stacked at the left, the search frame, the upkeep
 // frame taking the width left; under them the grid GridQ taking the height left. The
-// reversal button waits for a line of the grid to be clicked.
+// reversal button waits for a line of the grid to be chosen, by a click or the keys.
 FlexGrid *arrange(QWidget *window, std::initializer_list<QGroupBox *> lookUps, const Search &search,
                   const Upkeep &upkeep);
 
@@ -73,11 +73,11 @@ void addEqual(QString &tail, QVariantList &params, const QString &column, const 
 void addNameContains(QString &tail, QVariantList &params, const QComboBox *filter);
 
 // Fills the grid with the lines `read` returns, at the column widths given in twips, and
-// leaves the reversal button waiting for a line to be clicked; a failure is shown.
+// leaves the reversal button waiting for a line to be chosen; a failure is shown.
 void showLines(FlexGrid *grid, QPushButton *reverse, const std::function<dao::Result()> &read,
                const QList<int> &widths);
 
-// After a reversal the button waits for the next click in the grid, and the focus goes
+// After a reversal the button waits for the next line chosen in the grid, and the focus goes
 // back to the control the lines were found from, where the keeper goes on searching.
 void reversalDone(QPushButton *reverse, QWidget *searchedFrom);
 

@@ -85,6 +85,9 @@ FlexGrid::FlexGrid(QWidget *parent) : QTableView(parent)
     setSelectionMode(ContiguousSelection);
     setSelectionBehavior(SelectItems);
     setWordWrap(false);
+    // As the flex grid: Tab goes on to the next control, the arrows from cell to cell, so the
+    // keeper who tabbed onto the lines can leave them again.
+    setTabKeyNavigation(false);
 
     connect(m_header, &QHeaderView::sectionResized, this, [this](int col, int, int size) {
         // A width the user dragged; the program's own widths are kept exactly in twips.
@@ -709,6 +712,40 @@ void FlexGrid::mouseDoubleClickEvent(QMouseEvent *event)
 
 void FlexGrid::keyPressEvent(QKeyEvent *event)
 {
+    bool moves = false;
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        moves = true;
+        leaveHiddenColumn();
+        break;
+    default:
+        break;
+    }
     QTableView::keyPressEvent(event);
     takeSelectionFromView();
+    if (moves && currentIndex().isValid())
+        Q_EMIT KeySel();
+}
+
+void FlexGrid::leaveHiddenColumn()
+{
+    // The view moves no cursor out of a hidden column, the key column a fill leaves current:
+    // the keys start from the row's first column shown, as after a click on it.
+    const QModelIndex cur = currentIndex();
+    if (!cur.isValid() || !isColumnHidden(cur.column()))
+        return;
+    for (int v = 0; v < m_model->columnCount(); ++v) {
+        const int col = m_header->logicalIndex(v);
+        if (!isColumnHidden(col)) {
+            selectionModel()->setCurrentIndex(model()->index(cur.row(), col), QItemSelectionModel::NoUpdate);
+            return;
+        }
+    }
 }

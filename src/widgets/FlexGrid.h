@@ -131,6 +131,10 @@ Q_SIGNALS:
     void DblClick(int row, int col);
     // Row or Col changed, by the user or by the program.
     void RowColChange();
+    // A key that moves the cursor or extends the selection (the arrows, Home, End, the page
+    // keys, with Shift or Ctrl) was pressed on the grid, even where it had nowhere to go:
+    // the keeper chose the line it stands on, as a click chooses one.
+    void KeySel();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -157,6 +161,7 @@ private:
     void setCurrent(int row, int col, int rowSel, int colSel, bool scroll);
     void showSelection(bool scroll);
     void takeSelectionFromView();
+    void leaveHiddenColumn();
     void mouseEvent(MouseAction action, Qt::MouseButton button, int row, int col, double y);
     void headerMouse(MouseAction action, QMouseEvent *event, bool onSection);
     void viewMouse(MouseAction action, QMouseEvent *event);

@@ -1,11 +1,5 @@
-#include "IssueFixture.h"
+#include "EveryWindowFixture.h"
 
-#include "issues/Registration.h"
-#include "queries/Registration.h"
-#include "receipts/Registration.h"
-#include "registers/Registration.h"
-#include "ShownMainWindow.h"
-#include "shell/FrmMain.h"
 #include "widgets/DatePicker.h"
 
 #include <QApplication>
@@ -17,8 +11,6 @@
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTest>
-
-#include <memory>
 
 using platform::Answer;
 
@@ -82,31 +74,12 @@ const Return kReturns[] = {
 
 enum class Closing { Esc, CloseButton, OtherWindow };
 
-// The windows with entry fields behind the real main window, as the program registers them.
-class ClosingWindowsTest : public IssueFixture {
+class ClosingWindowsTest : public EveryWindowFixture {
 protected:
-    void SetUp() override
-    {
-        IssueFixture::SetUp();
-        receipts::registerWindows();
-        issues::registerWindows();
-        registers::registerWindows();
-        queries::registerWindows();
-        main = std::make_unique<FrmMain>();
-        showMainWindow(*main);
-    }
-    void TearDown() override
-    {
-        main.reset();
-        IssueFixture::TearDown();
-    }
-
     // Opens the entry's window by its command, the frame maximized or not.
     QWidget *open(const Entry &e, bool maximized)
     {
-        ModBase::OutMode = e.outMode;
-        main->DoIt(e.command);
-        QWidget *w = main->loadedWindow(QString::fromLatin1(e.window));
+        QWidget *w = EveryWindowFixture::open(e.command, e.window, e.outMode);
         if (w && !maximized)
             w->parentWidget()->showNormal();
         return w;
@@ -144,8 +117,6 @@ protected:
         QTest::mouseMove(frame, button.center());
         QTest::mouseClick(frame, Qt::LeftButton, {}, button.center());
     }
-
-    std::unique_ptr<FrmMain> main;
 };
 
 TEST_F(ClosingWindowsTest, ClosingAWindowRunsNoLeaveActionOfItsFields)
@@ -265,6 +236,37 @@ TEST_P(FocusReturnTest, TheFieldGetsTheFocusBackAsItWasWhenTheCatalogueCloses)
     // The next keys go on where the keeper was.
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("9"));
     EXPECT_EQ(edit->text(), text.left(1) + QStringLiteral("9") + text.mid(1));
+}
+
+// Alt+D and Esc, or Esc twice where the first leaves the menu bar highlighted: the keeper
+// comes back to the field as it was, its selection still there to be typed over.
+TEST_P(FocusReturnTest, TheFieldIsAsItWasWhenTheMenuBarIsLeft)
+{
+    const Return &r = GetParam();
+    QWidget *w = EveryWindowFixture::open(r.command, r.window);
+    ASSERT_NE(w, nullptr);
+    auto *field = w->findChild<QWidget *>(QString::fromLatin1(r.field));
+    ASSERT_NE(field, nullptr);
+    QLineEdit *edit = editorOf(field);
+    ASSERT_NE(edit, nullptr);
+    typeInto(field, QString::fromLatin1(r.typed));
+    edit->setSelection(edit->text().size(), -1); // the last character, selected backwards
+    const QString text = edit->text();
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+    QWidget *menu = QApplication::activePopupWidget();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), QStringLiteral("mnuDB"));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    if (!focusIn(field))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+
+    EXPECT_TRUE(focusIn(field));
+    EXPECT_EQ(edit->text(), text);
+    EXPECT_EQ(edit->selectedText(), text.right(1));
+    EXPECT_EQ(edit->cursorPosition(), text.size() - 1);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+    EXPECT_EQ(edit->text(), text.chopped(1) + QStringLiteral("7"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, FocusReturnTest, ::testing::ValuesIn(kReturns),

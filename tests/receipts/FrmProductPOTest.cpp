@@ -545,3 +545,33 @@ TEST_F(FrmProductPOTest, AddedLinesJoinTheOrderTicked)
     EXPECT_EQ(line(3), texts({"乙肝", "100T", "迈瑞", "～", "1", "盒", "0", "0.00", "0/182", "5", "√"}));
     EXPECT_EQ(tip(), QStringLiteral("共打印 3 条记录，总金额：27.50"));
 }
+
+// By the keyboard: the keeper is at the line added last, where the arrows move in the grid
+// and leave the supplier filter as it was.
+TEST_F(FrmProductPOTest, TheKeeperGoesOnAtTheLineAdded)
+{
+    propose();
+    dialogs.expectDialog(QStringLiteral("FrmProductPOAdd"), [](QDialog *d) {
+        auto *add = static_cast<FrmProductPOAdd *>(d);
+        typeInto(add->CmbSJDM, QStringLiteral("g"));
+        QTest::keyClick(add->CmbSJDM, Qt::Key_Return);
+        return QDialog::Rejected;
+    });
+    w->CmdIndent[1]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w->CmdIndent[1], Qt::Key_Space);
+    ASSERT_EQ(grid->Rows(), 4);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(grid->Row(), 3);
+    EXPECT_EQ(grid->Col(), 1);
+    EXPECT_FALSE(w->TxtEdit->isVisible());
+    QTest::keyClick(grid, Qt::Key_Up);
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(w->CmbGYS[1]->currentIndex(), 0);
+
+    // Closed without a line: the focus stays on the button.
+    dialogs.expectDialog(QStringLiteral("FrmProductPOAdd"), [](QDialog *) { return QDialog::Rejected; });
+    w->CmdIndent[1]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w->CmdIndent[1], Qt::Key_Space);
+    EXPECT_EQ(grid->Rows(), 4);
+    EXPECT_EQ(QApplication::focusWidget(), w->CmdIndent[1]);
+}

@@ -10,9 +10,11 @@
 #include <QApplication>
 #include <QBrush>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QStyle>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -497,6 +499,42 @@ TEST_F(FlexGridMouse, ASelectionMadeUpwardsKeepsItsStartAsRow)
     EXPECT_EQ(g.Row(), 5);
     EXPECT_EQ(g.RowSel(), 2);
     EXPECT_EQ(g.MouseRow(), 2);
+}
+
+// A keeper without the mouse: the arrows move off the hidden key column a fill leaves
+// current, Shift extends the selection, every such key tells the line chosen (even where it
+// has nowhere to go), and Tab goes on to the next control.
+TEST(FlexGrid, TheKeysChooseLinesAndTabLeavesTheGrid)
+{
+    QWidget window;
+    auto *g = new FlexGrid(&window);
+    auto *next = new QLineEdit(&window);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(g);
+    layout->addWidget(next);
+    fillKeys(*g, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    g->setColWidth(0, 0);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    g->setFocus(Qt::TabFocusReason);
+    QSignalSpy chosen(g, &FlexGrid::KeySel);
+    QSignalSpy clicks(g, &FlexGrid::Click);
+
+    QTest::keyClick(g, Qt::Key_Down);
+    EXPECT_EQ(g->Row(), 2);
+    EXPECT_EQ(g->Col(), 1);
+    QTest::keyClick(g, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(g->Row(), 2);
+    EXPECT_EQ(g->RowSel(), 3);
+    EXPECT_EQ(chosen.size(), 2);
+    QTest::keyClick(g, Qt::Key_Down, Qt::ShiftModifier); // past the last line: nowhere to go
+    EXPECT_EQ(g->RowSel(), 3);
+    EXPECT_EQ(chosen.size(), 3);
+    EXPECT_EQ(clicks.size(), 0);
+
+    QTest::keyClick(g, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next);
 }
 
 TEST(FlexGrid, FillsFromAStatementAsItSteps)

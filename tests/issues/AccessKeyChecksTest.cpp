@@ -1,0 +1,117 @@
+#include "EveryWindowFixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
+
+#include <functional>
+
+using platform::Answer;
+
+namespace {
+
+const QString kYearQuestion =
+    QStringLiteral("您输入的年份可能有误！请检查...") + QString(11, u' ') + QStringLiteral("\n\n返回修改？");
+
+// A document window with a whole line typed, its entry date and the flag its lines are stored
+// with.
+struct Window {
+    const char *name;
+    int command;
+    qint16 outMode;
+    const char *date;
+    int flag;
+    std::function<void(QWidget *)> fillLine;
+    const char *saved; // the box a stored save shows, or empty
+};
+
+QComboBox *field(QWidget *w, int i)
+{
+    return w->findChild<QComboBox *>(QStringLiteral("CmbField_%1").arg(i));
+}
+
+void typeAndTab(QWidget *w, int i, const QString &text)
+{
+    typeInto(field(w, i), text);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+}
+
+void typeClaim(QWidget *w)
+{
+    typeInto(field(w, 1), QStringLiteral("检验科"));
+    typeInto(field(w, 2), QStringLiteral("张三"));
+}
+
+const Window kWindows[] = {
+    {"FrmProductIn", 7, 0, "DTPrq_0", 1,
+     [](QWidget *w) {
+         typeAndTab(w, 1, QStringLiteral("bj"));
+         typeAndTab(w, 3, QStringLiteral("xjys"));
+         typeInto(field(w, 4), QStringLiteral("B9"));
+         typeInto(field(w, 5), QStringLiteral("2"));
+         typeInto(field(w, 6), QStringLiteral("3"));
+     },
+     ""},
+    {"FrmProductOut", 8, 0, "DTPrq", 2,
+     [](QWidget *w) {
+         typeClaim(w);
+         typeAndTab(w, 3, QStringLiteral("xjys"));
+     },
+     ""},
+    {"FrmProductOutPatch", 8, 1, "DTPrq", 2,
+     [](QWidget *w) {
+         typeClaim(w);
+         typeInto(w->findChild<QComboBox *>(QStringLiteral("CmbDH")), QStringLiteral("20260115001"));
+     },
+     "批量出库成功！"},
+    {"FrmProductScrap", 9, 0, "DTPrq", 3,
+     [](QWidget *w) {
+         typeClaim(w);
+         typeAndTab(w, 3, QStringLiteral("xjys"));
+     },
+     ""},
+};
+
+class AccessKeyChecksTest : public EveryWindowFixture, public ::testing::WithParamInterface<Window> {
+protected:
+    qint64 linesOn(int flag, const QString &date)
+    {
+        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM shijibiandongdengji WHERE 变动标志=? AND 登记日期=?"),
+                           {flag, date})
+            .toLongLong();
+    }
+};
+
+// The save by its access key from an entry date of another year acts as Tab and the button:
+// "go back" leaves the keeper in the date with nothing stored, Cancel keeps the date and saves.
+TEST_P(AccessKeyChecksTest, TheYearQuestionAnsweredGoBackStopsTheSave)
+{
+    const Window &c = GetParam();
+    QWidget *w = open(c.command, c.name, c.outMode);
+    ASSERT_NE(w, nullptr);
+    c.fillLine(w);
+    auto *date = w->findChild<QWidget *>(QString::fromLatin1(c.date));
+    ASSERT_NE(date, nullptr);
+    date->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(date, QStringLiteral("2025-12-30"));
+    const qint64 lines = count(QStringLiteral("shijibiandongdengji"));
+
+    dialogs.expectExact(kYearQuestion, Answer::Ok);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(dialogs.done());
+    EXPECT_EQ(count(QStringLiteral("shijibiandongdengji")), lines);
+    EXPECT_EQ(QApplication::focusWidget(), date);
+
+    dialogs.expectExact(kYearQuestion, Answer::Cancel);
+    if (*c.saved)
+        dialogs.expectExact(QString::fromUtf8(c.saved));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(dialogs.done());
+    EXPECT_GT(linesOn(c.flag, QStringLiteral("2025-12-30")), 0);
+    EXPECT_EQ(count(QStringLiteral("shijibiandongdengji")), lines + linesOn(c.flag, QStringLiteral("2025-12-30")));
+}
+
+INSTANTIATE_TEST_SUITE_P(DocumentWindows, AccessKeyChecksTest, ::testing::ValuesIn(kWindows),
+                         [](const ::testing::TestParamInfo<Window> &info) { return std::string(info.param.name); });
+
+} // namespace

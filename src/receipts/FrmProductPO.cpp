@@ -70,6 +70,49 @@ void emptyGrid(FlexGrid *grid)
     grid->Clear();
 }
 
+// Drawing off while the grid is walked, and on again however the walk ends: a grid left
+// undrawn shows values that are no longer there.
+class RedrawOff {
+public:
+    explicit RedrawOff(FlexGrid *grid) : m_grid(grid) { m_grid->setRedraw(false); }
+    ~RedrawOff() { m_grid->setRedraw(true); }
+    RedrawOff(const RedrawOff &) = delete;
+    RedrawOff &operator=(const RedrawOff &) = delete;
+
+private:
+    FlexGrid *m_grid;
+};
+
+// A line's amount as money; Overflow past the money range.
+convert::Currency amountOf(const FlexGrid *grid, int row)
+{
+    return convert::Currency::fromDouble(convert::parseNumber(grid->TextMatrix(row, OrderAmount)).value_or(0));
+}
+
+bool moneyFits(double amount)
+{
+    try {
+        convert::Currency::fromDouble(amount);
+        return true;
+    } catch (const convert::Overflow &) {
+        return false;
+    }
+}
+
+// Whether the ticked lines' total stays within the money range.
+bool totalFits(const FlexGrid *grid)
+{
+    try {
+        convert::Currency total;
+        for (int r = 1; r < grid->Rows(); ++r)
+            if (!tickOf(grid, r).isEmpty())
+                total += amountOf(grid, r);
+        return true;
+    } catch (const convert::Overflow &) {
+        return false;
+    }
+}
+
 } // namespace
 
 FrmProductPO::FrmProductPO(QWidget *parent) : QWidget(parent)
@@ -368,21 +411,29 @@ void FrmProductPO::CountTotal()
 {
     if (!TotalsDirty)
         return;
-    GridIndent->setRedraw(false);
+    const RedrawOff drawing(GridIndent);
     convert::Currency total;
     int n = 0;
+    bool past = false;
     for (int r = 1; r < GridIndent->Rows(); ++r) {
         if (GridIndent->Cols() > OrderSupplier && GridIndent->TextMatrix(r, OrderSupplier).isEmpty())
             GridIndent->setTextMatrix(r, OrderSupplier, QStringLiteral("～"));
-        if (!tickOf(GridIndent, r).isEmpty()) {
-            total += convert::Currency::fromDouble(
-                convert::parseNumber(GridIndent->TextMatrix(r, OrderAmount)).value_or(0));
+        if (tickOf(GridIndent, r).isEmpty())
+            continue;
+        // A line that would carry the total past the money range is not printed: the total
+        // line counts what the ticks show.
+        try {
+            total += amountOf(GridIndent, r);
             ++n;
+        } catch (const convert::Overflow &) {
+            GridIndent->setTextMatrix(r, OrderPrint, QString());
+            past = true;
         }
     }
-    GridIndent->setRedraw(true);
     ModBase::PrintTotal = total;
     LabTip->setText(QStringLiteral("共打印 %1 条记录，总金额：").arg(n) + convert::standard(total.toDouble()));
+    if (past)
+        throw convert::Overflow();
 }
 
 void FrmProductPO::fillOrders()
@@ -432,8 +483,14 @@ void FrmProductPO::GridIndent_Click()
     if (EditCol == OrderPrint) {
         const bool ticked = !GridIndent->TextMatrix(EditRow, EditCol).isEmpty();
         GridIndent->setTextMatrix(EditRow, EditCol, ticked ? QString() : QStringLiteral("√"));
+        // A line whose amount would carry the total past the money range stays unticked.
+        const bool fits = ticked || totalFits(GridIndent);
+        if (!fits)
+            GridIndent->setTextMatrix(EditRow, EditCol, QString());
         TotalsDirty = true;
         CountTotal();
+        if (!fits)
+            ModBase::ShowErr(convert::Overflow());
         return;
     }
     if (editable(EditCol))
@@ -578,11 +635,20 @@ void FrmProductPO::commitEdit()
             keep = v && *v > 0;
         }
         if (keep && EditRow < GridIndent->Rows() && EditCol < GridIndent->Cols()) {
+            const QString before = GridIndent->TextMatrix(EditRow, EditCol);
             GridIndent->setTextMatrix(EditRow, EditCol, text);
             if (GridIndent->Cols() > OrderAmount) {
+                const QString amountBefore = GridIndent->TextMatrix(EditRow, OrderAmount);
                 const double amount =
                     cellNumber(GridIndent, EditRow, OrderQuantity) * cellNumber(GridIndent, EditRow, OrderPrice);
                 GridIndent->setTextMatrix(EditRow, OrderAmount, convert::standard(amount));
+                // An amount past the money range, alone or in the total, is refused: the
+                // cell keeps its value.
+                if (!moneyFits(amount) || !totalFits(GridIndent)) {
+                    GridIndent->setTextMatrix(EditRow, EditCol, before);
+                    GridIndent->setTextMatrix(EditRow, OrderAmount, amountBefore);
+                    throw convert::Overflow();
+                }
                 CountTotal();
             }
         }
@@ -599,7 +665,11 @@ void FrmProductPO::AddRow()
     FrmProductPOAdd add(GridIndent, window());
     platform::execModal(&add);
     TotalsDirty = true;
-    CountTotal();
+    try {
+        CountTotal();
+    } catch (const convert::Overflow &) {
+        ModBase::ShowErr(); // the line added stays, unticked
+    }
 }
 
 void FrmProductPO::DeleteRow()
@@ -682,12 +752,20 @@ void FrmProductPO::PrintIndent()
     CopyGrid();
     if (Grid2->Cols() < 5 || Grid2->Rows() < 2)
         return;
-    {
-        WaitCursor wait;
-        ModBase::SetStatus(QStringLiteral("正在准备打印输出"), true);
-        handOffReport({Grid2->snapshot(), ModBase::PrintTitle, ReportKind::RegIndent, ModBase::PrintTotal});
+    try {
+        {
+            WaitCursor wait;
+            ModBase::SetStatus(QStringLiteral("正在准备打印输出"), true);
+            handOffReport({Grid2->snapshot(), ModBase::PrintTitle, ReportKind::RegIndent, ModBase::PrintTotal});
+        }
+        reports::ShowPreview(this);
+    } catch (...) {
+        // The status bar and the grid are left as after a print.
+        GridIndent->setRedraw(true);
+        ModBase::SetStatus(QString());
+        ModBase::ShowErr();
+        return;
     }
-    reports::ShowPreview(this);
     GridIndent->setRedraw(true);
     ModBase::SetStatus(QString());
 }

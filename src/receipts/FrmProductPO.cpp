@@ -83,10 +83,15 @@ private:
     FlexGrid *m_grid;
 };
 
-// A line's amount as money; Overflow past the money range.
+// An amount of the grid as money; Overflow past the money range.
+convert::Currency money(const QString &amount)
+{
+    return convert::Currency::fromDouble(convert::parseNumber(amount).value_or(0));
+}
+
 convert::Currency amountOf(const FlexGrid *grid, int row)
 {
-    return convert::Currency::fromDouble(convert::parseNumber(grid->TextMatrix(row, OrderAmount)).value_or(0));
+    return money(grid->TextMatrix(row, OrderAmount));
 }
 
 bool moneyFits(double amount)
@@ -99,14 +104,15 @@ bool moneyFits(double amount)
     }
 }
 
-// Whether the ticked lines' total stays within the money range.
-bool totalFits(const FlexGrid *grid)
+// Whether the ticked lines' total stays within the money range; line row, when given,
+// counted at amount in place of what the grid holds.
+bool totalFits(const FlexGrid *grid, int row = 0, const QString &amount = QString())
 {
     try {
         convert::Currency total;
         for (int r = 1; r < grid->Rows(); ++r)
             if (!tickOf(grid, r).isEmpty())
-                total += amountOf(grid, r);
+                total += r == row ? money(amount) : amountOf(grid, r);
         return true;
     } catch (const convert::Overflow &) {
         return false;
@@ -589,7 +595,10 @@ bool FrmProductPO::eventFilter(QObject *watched, QEvent *event)
 
 void FrmProductPO::TxtEdit_Key(int key)
 {
-    commitEdit();
+    if (!commitEdit()) {
+        editAgain();
+        return;
+    }
     GridIndent->setFocus();
     const int row = GridIndent->Row();
     if (key == Qt::Key_Up) {
@@ -610,22 +619,34 @@ void FrmProductPO::TxtEdit_Key(int key)
 
 void FrmProductPO::TxtEdit_Tab(QKeyEvent *event)
 {
-    commitEdit();
+    if (!commitEdit()) {
+        editAgain();
+        return;
+    }
     // On from the grid, which the commit left holding the focus.
     QKeyEvent key(event->type(), event->key(), event->modifiers());
     QCoreApplication::sendEvent(GridIndent, &key);
 }
 
-void FrmProductPO::commitEdit()
+void FrmProductPO::editAgain()
+{
+    GridIndent->setRow(EditRow);
+    GridIndent->setCol(EditCol);
+    GridIndent->setFocus();
+    openEditor(GridIndent->TextMatrix(EditRow, EditCol), true);
+}
+
+bool FrmProductPO::commitEdit()
 {
     if (m_committing || !TxtEdit->isVisible())
-        return;
+        return true;
     m_committing = true;
     const QString text = TxtEdit->text();
     // The grid takes the focus before the editor hides, so hiding moves it nowhere else.
     if (TxtEdit->hasFocus())
         GridIndent->setFocus(Qt::OtherFocusReason);
     TxtEdit->hide();
+    bool accepted = true;
     try {
         TotalsDirty = false;
         bool keep = true;
@@ -635,27 +656,34 @@ void FrmProductPO::commitEdit()
             keep = v && *v > 0;
         }
         if (keep && EditRow < GridIndent->Rows() && EditCol < GridIndent->Cols()) {
-            const QString before = GridIndent->TextMatrix(EditRow, EditCol);
-            GridIndent->setTextMatrix(EditRow, EditCol, text);
-            if (GridIndent->Cols() > OrderAmount) {
-                const QString amountBefore = GridIndent->TextMatrix(EditRow, OrderAmount);
-                const double amount =
-                    cellNumber(GridIndent, EditRow, OrderQuantity) * cellNumber(GridIndent, EditRow, OrderPrice);
-                GridIndent->setTextMatrix(EditRow, OrderAmount, convert::standard(amount));
+            const bool priced = GridIndent->Cols() > OrderAmount;
+            QString amount;
+            if (priced) {
+                // The line's amount is weighed before anything is written: a column stays as
+                // wide as the widest figure it ever held, and a refused one must not widen it.
+                const auto number = [&](int col) {
+                    return col == EditCol ? convert::parseNumber(text).value_or(0)
+                                          : cellNumber(GridIndent, EditRow, col);
+                };
+                const double value = number(OrderQuantity) * number(OrderPrice);
+                amount = convert::standard(value);
                 // An amount past the money range, alone or in the total, is refused: the
                 // cell keeps its value.
-                if (!moneyFits(amount) || !totalFits(GridIndent)) {
-                    GridIndent->setTextMatrix(EditRow, EditCol, before);
-                    GridIndent->setTextMatrix(EditRow, OrderAmount, amountBefore);
+                if (!moneyFits(value) || !totalFits(GridIndent, EditRow, amount))
                     throw convert::Overflow();
-                }
+            }
+            GridIndent->setTextMatrix(EditRow, EditCol, text);
+            if (priced) {
+                GridIndent->setTextMatrix(EditRow, OrderAmount, amount);
                 CountTotal();
             }
         }
     } catch (...) {
         ModBase::ShowErr();
+        accepted = false;
     }
     m_committing = false;
+    return accepted;
 }
 
 void FrmProductPO::AddRow()

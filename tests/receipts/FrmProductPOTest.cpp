@@ -546,26 +546,48 @@ TEST_F(FrmProductPOTest, AddedLinesJoinTheOrderTicked)
     EXPECT_EQ(tip(), QStringLiteral("共打印 3 条记录，总金额：27.50"));
 }
 
-// A figure past the money range is refused where it is typed, and every button after it
-// finds the grid drawn, the ticks and the total line agreeing and the status bar idle.
+// A figure past the money range is refused where it is typed: nothing of it reaches the
+// grid, whose columns would stay widened for it, and the editor stays on the cell for the
+// figure to be typed again. Every button after it finds the grid drawn, the ticks and the
+// total line agreeing and the status bar idle.
 TEST_F(FrmProductPOTest, AnAmountPastTheMoneyRangeIsRefusedAndTheWindowStaysWhole)
 {
     propose();
     edit(2, 7, QStringLiteral("100000000"));
+    const auto widths = [&] { return QList<int>{grid->columnWidth(5), grid->columnWidth(7), grid->columnWidth(8)}; };
+    QList<int> before = widths();
     dialogs.expect(QStringLiteral("溢出"));
     edit(2, 5, QStringLiteral("99999999999"));
     EXPECT_TRUE(dialogs.done());
     EXPECT_TRUE(grid->Redraw());
     EXPECT_EQ(line(2, 5).mid(0, 4), texts({"11", "盒", "100000000", "1,100,000,000.00"}));
     EXPECT_EQ(tip(), QStringLiteral("共打印 2 条记录，总金额：1,100,000,000.00"));
+    EXPECT_EQ(widths(), before);
+    EXPECT_EQ(focused(), w->TxtEdit);
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(grid->Col(), 5);
+    EXPECT_EQ(w->TxtEdit->selectedText(), QStringLiteral("11"));
+    // Typed again, the figure goes into 数量, and from there on to 单位 as any figure does.
+    typeKeys(QStringLiteral("12"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(line(2, 5).mid(0, 4), texts({"12", "盒", "100000000", "1,200,000,000.00"}));
+    EXPECT_EQ(grid->Col(), 6);
+    EXPECT_EQ(w->TxtEdit->text(), QStringLiteral("盒"));
+    edit(2, 5, QStringLiteral("11"));
 
-    // Each line within the range, their total past it: the second figure is refused too.
+    // Each line within the range, their total past it: the second figure is refused too,
+    // Tab as Enter.
     edit(1, 7, QStringLiteral("500000000000000"));
+    before = widths();
     dialogs.expect(QStringLiteral("溢出"));
-    edit(2, 7, QStringLiteral("50000000000000"));
+    edit(2, 7, QStringLiteral("50000000000000"), Qt::Key_Tab);
     EXPECT_TRUE(dialogs.done());
     EXPECT_EQ(grid->TextMatrix(2, 7), QStringLiteral("100000000"));
     EXPECT_EQ(tip(), QStringLiteral("共打印 2 条记录，总金额：500,001,100,000,000.00"));
+    EXPECT_EQ(widths(), before);
+    EXPECT_EQ(focused(), w->TxtEdit);
+    EXPECT_EQ(grid->Col(), 7);
+    EXPECT_EQ(w->TxtEdit->selectedText(), QStringLiteral("100000000"));
 
     // Unticked, the first line leaves room; ticked again it would not fit and stays unticked.
     clickCell(1, 11);

@@ -27,11 +27,13 @@ void undoLines(const DocumentButtons &b)
     }
 }
 
-// False when the document has no line to print.
+// False when the document has no line to print. The total is figured from the lines
+// shown: one past the money range throws Overflow, and nothing is handed over.
 bool handOff(const DocumentButtons &b)
 {
     if (b.print->Rows() < 2 || b.print->Cols() < 2)
         return false;
+    ModBase::PrintTotal = stock::columnTotal(*b.lines, stock::DocumentAmountColumn);
     handOffReport({firstColumns(b.print->snapshot(), stock::ReportPrintedColumns),
                    QStringLiteral("单号“%1”试剂%2报表").arg(b.number()).arg(stock::kindWord(b.flag)),
                    b.flag == stock::Scrap ? ReportKind::RegBS : ReportKind::RegOut, ModBase::PrintTotal});

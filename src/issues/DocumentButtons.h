@@ -17,8 +17,9 @@ namespace issues {
 // selected lines (one question, the password once, then each line top to bottom) and calls
 // `afterUndo`, which refreshes the window and disables the button again; print hands the
 // print grid's ten printed columns to the preview as the document's report
-// ("单号“…”试剂出库报表", RegOut, or 报损, RegBS) with the total of the last refresh, and
-// does nothing for a document without lines. Failures show the common error box.
+// ("单号“…”试剂出库报表", RegOut, or 报损, RegBS) with the total of the lines shown, refuses
+// with the overflow box when that total passes the money range, and does nothing for a
+// document without lines. Failures show the common error box.
 struct DocumentButtons {
     QWidget *window = nullptr;
     stock::MovementFlag flag = stock::Issue; // Issue or Scrap

@@ -26,12 +26,15 @@ void showDocumentLines(const DocumentView &view, stock::MovementFlag flag, qint6
         view.lines->Fill(stock::movementLines(*db, stock::documentLines(flag), tail, params));
         for (int c = 0; c < view.widths.size() && c < view.lines->Cols(); ++c)
             view.lines->setColWidth(c, view.widths.at(c));
+        view.lines->setRedraw(true);
+        // Both grids and the count show the document before its total is figured, so that
+        // a total past the money range leaves no other document to print or count.
+        view.print->Fill(stock::movementLines(*db, stock::reportLines(flag), tail, params));
         const int n = view.lines->Rows() - 1;
+        view.count->setText(QStringLiteral("共 %1 条记录，金额：溢出").arg(n));
         const convert::Currency total = stock::columnTotal(*view.lines, stock::DocumentAmountColumn);
         ModBase::PrintTotal = total;
         view.count->setText(QStringLiteral("共 %1 条记录，金额：%2").arg(n).arg(convert::standard(total.toDouble())));
-        view.lines->setRedraw(true);
-        view.print->Fill(stock::movementLines(*db, stock::reportLines(flag), tail, params));
     } catch (...) {
         view.lines->setRedraw(true);
         ModBase::SetStatus(QString());

@@ -25,9 +25,9 @@ ChosenLot chosenLotOf(const QStringList &row)
     lot.batch = row.value(5);
     lot.expiry = QDate::fromString(row.value(6).left(10), Qt::ISODate);
     lot.quantityText = row.value(9);
-    lot.quantity = static_cast<float>(platform::convert::parseNumber(lot.quantityText).value_or(0));
+    lot.quantity = platform::convert::parseNumber(lot.quantityText).value_or(0);
     lot.unit = row.value(10);
-    lot.price = static_cast<float>(platform::convert::parseNumber(row.value(11)).value_or(0));
+    lot.price = platform::convert::parseNumber(row.value(11)).value_or(0);
     lot.place = row.value(12);
     lot.supplierId = row.value(13).toInt();
     lot.receiptId = row.value(15);
@@ -37,7 +37,7 @@ ChosenLot chosenLotOf(const QStringList &row)
 LotProposal issueTake(const ChosenLot &lot, float outRate, std::optional<double> lastIssue)
 {
     LotProposal p;
-    p.price = platform::convert::standard(outRate * lot.price);
+    p.price = platform::convert::standard(platform::convert::singleValue(outRate) * lot.price);
     const double quantity = lot.quantity;
     p.spinMax = wholeUnits(quantity);
     if (lastIssue && roundHalfEven(*lastIssue) <= p.spinMax)
@@ -49,7 +49,7 @@ LotProposal issueTake(const ChosenLot &lot, float outRate, std::optional<double>
 LotProposal scrapTake(const ChosenLot &lot)
 {
     LotProposal p;
-    p.price = platform::convert::singleText(lot.price);
+    p.price = platform::convert::doubleText(lot.price);
     p.spinMax = wholeUnits(lot.quantity);
     p.spinValue = p.spinMax;
     p.quantity = lot.quantityText;

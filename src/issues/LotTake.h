@@ -19,8 +19,8 @@ struct ChosenLot {
     QDate expiry;
     QString place;
     QString quantityText; // 数量 as the list shows it
-    float quantity = 0;
-    float price = 0;
+    double quantity = 0;
+    double price = 0; // as stored: a single would lose the cents of 100,000.00 and more
     qint32 supplierId = 0;
     QString receiptId; // 入库ID
 };
@@ -39,7 +39,8 @@ struct LotProposal {
 // How a window turns a taken lot into its proposal.
 using LotTake = std::function<LotProposal(const ChosenLot &lot)>;
 
-// The issue windows' take: the lot price marked up by outRate; the spinner up to the lot's
+// The issue windows' take: the lot price marked up by outRate (the factor as the figure it
+// was written as), to the cent; the spinner up to the lot's
 // whole units (at least 1); the quantity of the reagent's latest issue (lastIssue) when
 // the lot holds it, else 1; a lot below one unit proposes itself whole.
 LotProposal issueTake(const ChosenLot &lot, float outRate, std::optional<double> lastIssue);

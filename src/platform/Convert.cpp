@@ -224,6 +224,15 @@ QString singleText(float value)
     return s;
 }
 
+double singleValue(float value)
+{
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    double v = 0;
+    std::from_chars(buf, res.ptr, v);
+    return v;
+}
+
 int shortDoubleText(double value, char (&buf)[32])
 {
     const auto res = std::to_chars(buf, buf + sizeof buf, value);

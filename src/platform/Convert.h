@@ -36,6 +36,9 @@ QString standard(float value);
 // A single-precision number written as text the way the runtime wrote it (shortest form
 // that reads back as the same single; "1", "1.15", "0.5").
 QString singleText(float value);
+// A single-precision number as the decimal figure it was written as: the factor 1.15 held
+// as the single 1.14999998 is 1.15, so a price times it is right to the cent at any size.
+double singleValue(float value);
 // A double written as text (shortest round trip, no exponent for ordinary magnitudes).
 QString doubleText(double value);
 // doubleText written to buf without allocating, for the values that need no exponent in

@@ -197,13 +197,19 @@ void FrmProductIn::build()
         connect(CmdAdd[i], &QPushButton::clicked, this, [this, i] { CmdAdd_Click(i); });
     connect(CmdHelp, &QPushButton::clicked, this, [this] { CmdHelp_Click(); });
     connect(CmdPrint, &QPushButton::clicked, this, [this] {
-        {
-            const WaitCursor wait;
-            if (!PrintHandOff())
-                return;
-            ModBase::SetStatus(QStringLiteral("正在准备打印输出"), true);
+        try {
+            {
+                const WaitCursor wait;
+                if (!PrintHandOff())
+                    return;
+                ModBase::SetStatus(QStringLiteral("正在准备打印输出"), true);
+            }
+            reports::ShowPreview(this);
+        } catch (...) {
+            ModBase::SetStatus(QString());
+            ModBase::ShowErr();
+            return;
         }
-        reports::ShowPreview(this);
         ModBase::SetStatus(QString());
     });
     connect(CmdChData, &QPushButton::clicked, this, [this] { CmdChData_Click(); });
@@ -323,13 +329,14 @@ void FrmProductIn::ShowLastIn()
         GridIn->Fill(stock::movementLines(*db, stock::documentLines(stock::Receipt), tail, number));
         GridIn->setColWidths(kLineWidths);
         GridIn->setRedraw(true);
-
-        const int n = GridIn->Rows() - 1;
-        m_total = stock::columnTotal(*GridIn, stock::DocumentAmountColumn);
-        LabTip->setText(QStringLiteral("共 %1 条记录，金额：%2").arg(n).arg(convert::standard(m_total.toDouble())));
         CmdChData->setEnabled(false);
-
+        // Both grids and the count show the document before its total is figured, so that
+        // a total past the money range leaves no other document to print or count.
         GridP->Fill(stock::movementLines(*db, stock::reportLines(stock::Receipt), tail, number));
+        const int n = GridIn->Rows() - 1;
+        LabTip->setText(QStringLiteral("共 %1 条记录，金额：溢出").arg(n));
+        const convert::Currency total = stock::columnTotal(*GridIn, stock::DocumentAmountColumn);
+        LabTip->setText(QStringLiteral("共 %1 条记录，金额：%2").arg(n).arg(convert::standard(total.toDouble())));
     } catch (...) {
         ModBase::SetStatus(QString());
         ModBase::ShowErr();
@@ -356,9 +363,10 @@ bool FrmProductIn::PrintHandOff()
 {
     if (GridP->Rows() < 2 || GridP->Cols() < 2)
         return false;
+    // The total of the lines shown: one past the money range throws Overflow here.
     handOffReport({firstColumns(GridP->snapshot(), stock::ReportPrintedColumns),
                    QStringLiteral("单号“%1”试剂入库报表").arg(static_cast<qint64>(ModBase::InDH)), ReportKind::RegIn,
-                   m_total});
+                   stock::columnTotal(*GridIn, stock::DocumentAmountColumn)});
     return true;
 }
 

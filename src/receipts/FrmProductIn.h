@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/Convert.h"
 #include "shell/ReagentPickTarget.h"
 
 #include <QWidget>
@@ -36,7 +35,7 @@ public:
     void TipGet();
     void PickReagent(qint32 reagentId, const QString &name, const QString &unit) override;
     // Leaves the current document in the report hand-off (kind "RegIn"); false when it has
-    // no lines.
+    // no lines. A total past the money range throws Overflow and hands nothing over.
     bool PrintHandOff();
 
     QGroupBox *Frame1 = nullptr;
@@ -85,5 +84,4 @@ private:
 
     LookUp *m_lookUp = nullptr;
     EntryFilter *m_entry = nullptr;
-    platform::convert::Currency m_total; // of the lines ShowLastIn read, for the report
 };

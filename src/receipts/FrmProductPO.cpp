@@ -70,6 +70,55 @@ void emptyGrid(FlexGrid *grid)
     grid->Clear();
 }
 
+// Drawing off while the grid is walked, and on again however the walk ends: a grid left
+// undrawn shows values that are no longer there.
+class RedrawOff {
+public:
+    explicit RedrawOff(FlexGrid *grid) : m_grid(grid) { m_grid->setRedraw(false); }
+    ~RedrawOff() { m_grid->setRedraw(true); }
+    RedrawOff(const RedrawOff &) = delete;
+    RedrawOff &operator=(const RedrawOff &) = delete;
+
+private:
+    FlexGrid *m_grid;
+};
+
+// An amount of the grid as money; Overflow past the money range.
+convert::Currency money(const QString &amount)
+{
+    return convert::Currency::fromDouble(convert::parseNumber(amount).value_or(0));
+}
+
+convert::Currency amountOf(const FlexGrid *grid, int row)
+{
+    return money(grid->TextMatrix(row, OrderAmount));
+}
+
+bool moneyFits(double amount)
+{
+    try {
+        convert::Currency::fromDouble(amount);
+        return true;
+    } catch (const convert::Overflow &) {
+        return false;
+    }
+}
+
+// Whether the ticked lines' total stays within the money range; line row, when given,
+// counted at amount in place of what the grid holds.
+bool totalFits(const FlexGrid *grid, int row = 0, const QString &amount = QString())
+{
+    try {
+        convert::Currency total;
+        for (int r = 1; r < grid->Rows(); ++r)
+            if (!tickOf(grid, r).isEmpty())
+                total += r == row ? money(amount) : amountOf(grid, r);
+        return true;
+    } catch (const convert::Overflow &) {
+        return false;
+    }
+}
+
 } // namespace
 
 FrmProductPO::FrmProductPO(QWidget *parent) : QWidget(parent)
@@ -366,21 +415,29 @@ void FrmProductPO::CountTotal()
 {
     if (!TotalsDirty)
         return;
-    GridIndent->setRedraw(false);
+    const RedrawOff drawing(GridIndent);
     convert::Currency total;
     int n = 0;
+    bool past = false;
     for (int r = 1; r < GridIndent->Rows(); ++r) {
         if (GridIndent->Cols() > OrderSupplier && GridIndent->TextMatrix(r, OrderSupplier).isEmpty())
             GridIndent->setTextMatrix(r, OrderSupplier, QStringLiteral("～"));
-        if (!tickOf(GridIndent, r).isEmpty()) {
-            total += convert::Currency::fromDouble(
-                convert::parseNumber(GridIndent->TextMatrix(r, OrderAmount)).value_or(0));
+        if (tickOf(GridIndent, r).isEmpty())
+            continue;
+        // A line that would carry the total past the money range is not printed: the total
+        // line counts what the ticks show.
+        try {
+            total += amountOf(GridIndent, r);
             ++n;
+        } catch (const convert::Overflow &) {
+            GridIndent->setTextMatrix(r, OrderPrint, QString());
+            past = true;
         }
     }
-    GridIndent->setRedraw(true);
     ModBase::PrintTotal = total;
     LabTip->setText(QStringLiteral("共打印 %1 条记录，总金额：").arg(n) + convert::standard(total.toDouble()));
+    if (past)
+        throw convert::Overflow();
 }
 
 void FrmProductPO::fillOrders()
@@ -430,8 +487,14 @@ void FrmProductPO::GridIndent_Click()
     if (EditCol == OrderPrint) {
         const bool ticked = !GridIndent->TextMatrix(EditRow, EditCol).isEmpty();
         GridIndent->setTextMatrix(EditRow, EditCol, ticked ? QString() : QStringLiteral("√"));
+        // A line whose amount would carry the total past the money range stays unticked.
+        const bool fits = ticked || totalFits(GridIndent);
+        if (!fits)
+            GridIndent->setTextMatrix(EditRow, EditCol, QString());
         TotalsDirty = true;
         CountTotal();
+        if (!fits)
+            ModBase::ShowErr(convert::Overflow());
         return;
     }
     if (editable(EditCol))
@@ -530,7 +593,10 @@ bool FrmProductPO::eventFilter(QObject *watched, QEvent *event)
 
 void FrmProductPO::TxtEdit_Key(int key)
 {
-    commitEdit();
+    if (!commitEdit()) {
+        editAgain();
+        return;
+    }
     GridIndent->setFocus();
     const int row = GridIndent->Row();
     if (key == Qt::Key_Up) {
@@ -551,22 +617,34 @@ void FrmProductPO::TxtEdit_Key(int key)
 
 void FrmProductPO::TxtEdit_Tab(QKeyEvent *event)
 {
-    commitEdit();
+    if (!commitEdit()) {
+        editAgain();
+        return;
+    }
     // On from the grid, which the commit left holding the focus.
     QKeyEvent key(event->type(), event->key(), event->modifiers());
     QCoreApplication::sendEvent(GridIndent, &key);
 }
 
-void FrmProductPO::commitEdit()
+void FrmProductPO::editAgain()
+{
+    GridIndent->setRow(EditRow);
+    GridIndent->setCol(EditCol);
+    GridIndent->setFocus();
+    openEditor(GridIndent->TextMatrix(EditRow, EditCol), true);
+}
+
+bool FrmProductPO::commitEdit()
 {
     if (m_committing || !TxtEdit->isVisible())
-        return;
+        return true;
     m_committing = true;
     const QString text = TxtEdit->text();
     // The grid takes the focus before the editor hides, so hiding moves it nowhere else.
     if (TxtEdit->hasFocus())
         GridIndent->setFocus(Qt::OtherFocusReason);
     TxtEdit->hide();
+    bool accepted = true;
     try {
         TotalsDirty = false;
         bool keep = true;
@@ -576,18 +654,34 @@ void FrmProductPO::commitEdit()
             keep = v && *v > 0;
         }
         if (keep && EditRow < GridIndent->Rows() && EditCol < GridIndent->Cols()) {
+            const bool priced = GridIndent->Cols() > OrderAmount;
+            QString amount;
+            if (priced) {
+                // The line's amount is weighed before anything is written: a column stays as
+                // wide as the widest figure it ever held, and a refused one must not widen it.
+                const auto number = [&](int col) {
+                    return col == EditCol ? convert::parseNumber(text).value_or(0)
+                                          : cellNumber(GridIndent, EditRow, col);
+                };
+                const double value = number(OrderQuantity) * number(OrderPrice);
+                amount = convert::standard(value);
+                // An amount past the money range, alone or in the total, is refused: the
+                // cell keeps its value.
+                if (!moneyFits(value) || !totalFits(GridIndent, EditRow, amount))
+                    throw convert::Overflow();
+            }
             GridIndent->setTextMatrix(EditRow, EditCol, text);
-            if (GridIndent->Cols() > OrderAmount) {
-                const double amount =
-                    cellNumber(GridIndent, EditRow, OrderQuantity) * cellNumber(GridIndent, EditRow, OrderPrice);
-                GridIndent->setTextMatrix(EditRow, OrderAmount, convert::standard(amount));
+            if (priced) {
+                GridIndent->setTextMatrix(EditRow, OrderAmount, amount);
                 CountTotal();
             }
         }
     } catch (...) {
         ModBase::ShowErr();
+        accepted = false;
     }
     m_committing = false;
+    return accepted;
 }
 
 void FrmProductPO::AddRow()
@@ -598,7 +692,11 @@ void FrmProductPO::AddRow()
     FrmProductPOAdd add(GridIndent, window());
     platform::execModal(&add);
     TotalsDirty = true;
-    CountTotal();
+    try {
+        CountTotal();
+    } catch (const convert::Overflow &) {
+        ModBase::ShowErr(); // the line added stays, unticked
+    }
     if (GridIndent->Rows() == rows)
         return;
     // The keeper goes on at the line just added (the grid's current row), not on the button,
@@ -688,12 +786,20 @@ void FrmProductPO::PrintIndent()
     CopyGrid();
     if (Grid2->Cols() < 5 || Grid2->Rows() < 2)
         return;
-    {
-        WaitCursor wait;
-        ModBase::SetStatus(QStringLiteral("正在准备打印输出"), true);
-        handOffReport({Grid2->snapshot(), ModBase::PrintTitle, ReportKind::RegIndent, ModBase::PrintTotal});
+    try {
+        {
+            WaitCursor wait;
+            ModBase::SetStatus(QStringLiteral("正在准备打印输出"), true);
+            handOffReport({Grid2->snapshot(), ModBase::PrintTitle, ReportKind::RegIndent, ModBase::PrintTotal});
+        }
+        reports::ShowPreview(this);
+    } catch (...) {
+        // The status bar and the grid are left as after a print.
+        GridIndent->setRedraw(true);
+        ModBase::SetStatus(QString());
+        ModBase::ShowErr();
+        return;
     }
-    reports::ShowPreview(this);
     GridIndent->setRedraw(true);
     ModBase::SetStatus(QString());
 }

@@ -91,7 +91,11 @@ private:
     void openEditor(const QString &text, bool selected);
     void TxtEdit_Key(int key);
     void TxtEdit_Tab(QKeyEvent *event);
-    void commitEdit();
+    // The editor's text into its cell; false when it was refused with a message.
+    bool commitEdit();
+    // After a refused figure the editor opens again on its cell, the kept value selected,
+    // for the keeper to type the figure again where it was refused.
+    void editAgain();
 
     EntryFilter *m_entry = nullptr;
     bool m_committing = false;

@@ -106,9 +106,11 @@ QStringList lineOf(const ReagentHistory &reagent, const LineBasis &basis, const 
             amount,                 rate,                   QString::number(basis.stock)};
 }
 
-float priceOf(const LineBasis &basis)
+// The price as stored: the need is a single, the price never (it holds the cents of any
+// price).
+double priceOf(const LineBasis &basis)
 {
-    return static_cast<float>(convert::parseNumber(basis.priceText).value_or(0));
+    return convert::parseNumber(basis.priceText).value_or(0);
 }
 
 
@@ -362,11 +364,11 @@ std::optional<QStringList> proposalLine(const ReagentHistory &reagent, const Pur
     if (supplierFilter >= 0 && reagent.supplierId && *reagent.supplierId != supplierFilter)
         return std::nullopt;
 
-    const float price = priceOf(basis);
+    const double price = priceOf(basis);
     if (need)
-        return lineOf(reagent, basis, convert::singleText(*need), convert::standard(price * *need),
+        return lineOf(reagent, basis, convert::singleText(*need), convert::standard(price * static_cast<double>(*need)),
                       rateText(basis.issued, basis.days));
-    return lineOf(reagent, basis, QStringLiteral("1"), convert::standard(price * 1.0f), QStringLiteral("0/182"));
+    return lineOf(reagent, basis, QStringLiteral("1"), convert::standard(price), QStringLiteral("0/182"));
 }
 
 QStringList candidateLine(const ReagentHistory &reagent, const QDate &today)

@@ -23,7 +23,8 @@ using platform::convert::standard;
 constexpr int kTableTop = 2100;
 constexpr int kRowHeight = 350;
 constexpr double kCellSize = 10;
-// What a figure given room keeps clear of the next column's line, so that it reads apart.
+// What a figure that is given room keeps clear of the next column's line, so that it reads
+// apart. A figure that fits its cell takes none: the page stays as its kind lays it out.
 constexpr int kFigureClearance = 60;
 
 int roundedHalf(int value)
@@ -79,10 +80,11 @@ PrintedColumns printedColumns(const PageSurface &s, const PageReport &report, in
             }
         }
         column.figure = onlyFigures && weight > 0;
-        if (column.figure) {
+        const double figureWidth = column.figure ? s.textWidth(kCellSize, figure) : 0;
+        if (column.figure && figureWidth > roomOf(kindWidths, c)) {
             const int margin = kindWidths[c - 1] - roomOf(kindWidths, c);
-            column.need = static_cast<int>(std::ceil(s.textWidth(kCellSize, figure))) + margin + kFigureClearance;
-            lacking = lacking || column.need > column.width;
+            column.need = static_cast<int>(std::ceil(figureWidth)) + margin + kFigureClearance;
+            lacking = true;
         }
         widest.append(column.figure ? figure : QString());
         columns.append(column);
@@ -126,9 +128,9 @@ struct InfoText {
     QString text;
 };
 
-// The line above the table: each text at its place, or after the one before it with a
-// character's gap when that one runs on; when the line would then pass the paper's edge,
-// it is written smaller until it fits.
+// The line above the table: each text at its place, or, when the one before it runs onto
+// that place, after it with a character's gap; when the line would then pass the paper's
+// edge, it is written smaller until it fits.
 void drawInfoLine(PageSurface &s, int y, const QList<InfoText> &texts)
 {
     constexpr int kGap = 200; // a Chinese character at the line's size
@@ -138,7 +140,7 @@ void drawInfoLine(PageSurface &s, int y, const QList<InfoText> &texts)
         xs.clear();
         int end = 0;
         for (const InfoText &t : texts) {
-            const int x = xs.isEmpty() ? t.x : std::max(t.x, end + static_cast<int>(std::ceil(kGap * size / kCellSize)));
+            const int x = xs.isEmpty() || end <= t.x ? t.x : end + static_cast<int>(std::ceil(kGap * size / kCellSize));
             xs.append(x);
             end = x + static_cast<int>(std::ceil(s.textWidth(size, t.text)));
         }

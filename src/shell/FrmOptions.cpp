@@ -72,8 +72,7 @@ QCheckBox *check(const QString &name, const QString &caption, QWidget *parent)
 // single's binary digits (a factor of 1.05 shows as 5, not 4.999992).
 QString percentOf(float factor)
 {
-    const double exact = platform::convert::parseNumber(platform::convert::singleText(factor)).value_or(0);
-    return platform::convert::doubleText(platform::convert::roundTo(exact * 100 - 100, 6));
+    return platform::convert::doubleText(platform::convert::roundTo(platform::convert::singleValue(factor) * 100 - 100, 6));
 }
 
 bool sameFolder(const QString &a, const QString &b)

@@ -38,6 +38,8 @@ TEST(Convert, RoundingFlagsAndStandardFormat)
     EXPECT_EQ(standard(-0.004), QStringLiteral("0.00"));
     EXPECT_EQ(standard(-1234567.891), QStringLiteral("-1,234,567.89"));
     EXPECT_EQ(singleText(1.15f), QStringLiteral("1.15"));
+    EXPECT_EQ(singleValue(1.15f), 1.15);
+    EXPECT_EQ(singleValue(1.1f), 1.1);
     EXPECT_EQ(Currency::fromDouble(0.1).units + Currency::fromDouble(0.2).units, Currency::fromDouble(0.3).units);
 }
 

@@ -355,6 +355,36 @@ TEST_F(FrmProductInTest, PrintHandsOverTheDocument)
     EXPECT_EQ(ModBase::PrintTotal.units, 250000);
 }
 
+TEST_F(FrmProductInTest, ADocumentPastTheMoneyRangeShowsItsLinesAndRefusesToPrint)
+{
+    // Two lines of 500,000,000,000,000.00 each: their total passes the money range.
+    storeLine(1, 20260115001, 1, 250000000000000);
+    storeLine(1, 20260115001, 3, 250000000000000);
+    dialogs.expect(QStringLiteral("溢出"));
+    open();
+    EXPECT_TRUE(dialogs.done());
+    EXPECT_EQ(w->GridIn->Rows(), 3);
+    EXPECT_EQ(w->LabTip->text(), QStringLiteral("共 2 条记录，金额：溢出"));
+    QLabel status;
+    ModBase::SetStatusPanel(&status);
+    dialogs.expect(QStringLiteral("溢出"));
+    w->CmdPrint->click(); // no preview of an empty or an earlier report
+    EXPECT_TRUE(dialogs.done());
+    EXPECT_EQ(status.text(), QStringLiteral("待命"));
+    ModBase::SetStatusPanel(nullptr);
+
+    // Back within the range, the document prints whole.
+    db().exec(QStringLiteral("DELETE FROM shijibiandongdengji WHERE 试剂ID=3"));
+    w->ShowLastIn();
+    EXPECT_EQ(w->LabTip->text(), QStringLiteral("共 1 条记录，金额：500,000,000,000,000.00"));
+    dialogs.expectDialog(QStringLiteral("FrmPrint"), [](QDialog *) { return int(QDialog::Rejected); });
+    w->CmdPrint->click();
+    EXPECT_TRUE(dialogs.done());
+    ASSERT_EQ(ModBase::PrintGrid.rowCount(), 1);
+    EXPECT_EQ(ModBase::PrintGrid.text(0, 9), QStringLiteral("500,000,000,000,000.00"));
+    EXPECT_EQ(ModBase::PrintTotal.toDouble(), 5e14);
+}
+
 TEST_F(FrmProductInTest, PrintOpensThePreviewOfTheDocument)
 {
     open();

@@ -575,3 +575,115 @@ TEST_F(FrmProductPOTest, TheKeeperGoesOnAtTheLineAdded)
     EXPECT_EQ(grid->Rows(), 4);
     EXPECT_EQ(QApplication::focusWidget(), w->CmdIndent[1]);
 }
+
+// A figure past the money range is refused where it is typed: nothing of it reaches the
+// grid, whose columns would stay widened for it, and the editor stays on the cell for the
+// figure to be typed again. Every button after it finds the grid drawn, the ticks and the
+// total line agreeing and the status bar idle.
+TEST_F(FrmProductPOTest, AnAmountPastTheMoneyRangeIsRefusedAndTheWindowStaysWhole)
+{
+    propose();
+    edit(2, 7, QStringLiteral("100000000"));
+    const auto widths = [&] { return QList<int>{grid->columnWidth(5), grid->columnWidth(7), grid->columnWidth(8)}; };
+    QList<int> before = widths();
+    dialogs.expect(QStringLiteral("溢出"));
+    edit(2, 5, QStringLiteral("99999999999"));
+    EXPECT_TRUE(dialogs.done());
+    EXPECT_TRUE(grid->Redraw());
+    EXPECT_EQ(line(2, 5).mid(0, 4), texts({"11", "盒", "100000000", "1,100,000,000.00"}));
+    EXPECT_EQ(tip(), QStringLiteral("共打印 2 条记录，总金额：1,100,000,000.00"));
+    EXPECT_EQ(widths(), before);
+    EXPECT_EQ(focused(), w->TxtEdit);
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(grid->Col(), 5);
+    EXPECT_EQ(w->TxtEdit->selectedText(), QStringLiteral("11"));
+    // Typed again, the figure goes into 数量, and from there on to 单位 as any figure does.
+    typeKeys(QStringLiteral("12"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(line(2, 5).mid(0, 4), texts({"12", "盒", "100000000", "1,200,000,000.00"}));
+    EXPECT_EQ(grid->Col(), 6);
+    EXPECT_EQ(w->TxtEdit->text(), QStringLiteral("盒"));
+    edit(2, 5, QStringLiteral("11"));
+
+    // Each line within the range, their total past it: the second figure is refused too,
+    // Tab as Enter.
+    edit(1, 7, QStringLiteral("500000000000000"));
+    before = widths();
+    dialogs.expect(QStringLiteral("溢出"));
+    edit(2, 7, QStringLiteral("50000000000000"), Qt::Key_Tab);
+    EXPECT_TRUE(dialogs.done());
+    EXPECT_EQ(grid->TextMatrix(2, 7), QStringLiteral("100000000"));
+    EXPECT_EQ(tip(), QStringLiteral("共打印 2 条记录，总金额：500,001,100,000,000.00"));
+    EXPECT_EQ(widths(), before);
+    EXPECT_EQ(focused(), w->TxtEdit);
+    EXPECT_EQ(grid->Col(), 7);
+    EXPECT_EQ(w->TxtEdit->selectedText(), QStringLiteral("100000000"));
+
+    // Unticked, the first line leaves room; ticked again it would not fit and stays unticked.
+    clickCell(1, 11);
+    edit(2, 7, QStringLiteral("50000000000000"));
+    EXPECT_EQ(grid->TextMatrix(2, 8), QStringLiteral("550,000,000,000,000.00"));
+    dialogs.expect(QStringLiteral("溢出"));
+    clickCell(1, 11);
+    EXPECT_TRUE(dialogs.done());
+    EXPECT_EQ(grid->TextMatrix(1, 11), QString());
+    EXPECT_TRUE(grid->Redraw());
+    const QString oneLine = QStringLiteral("共打印 1 条记录，总金额：550,000,000,000,000.00");
+    EXPECT_EQ(tip(), oneLine);
+
+    dialogs.expectDialog(QStringLiteral("FrmProductPOAdd"), [](QDialog *d) {
+        auto *add = static_cast<FrmProductPOAdd *>(d);
+        typeInto(add->CmbSJDM, QStringLiteral("yg"));
+        QTest::mouseClick(add->CmdOK, Qt::LeftButton);
+        return QDialog::Rejected;
+    });
+    QTest::mouseClick(w->CmdIndent[1], Qt::LeftButton);
+    EXPECT_EQ(tip(), QStringLiteral("共打印 2 条记录，总金额：550,000,000,000,000.00"));
+    clickCell(1, 9);
+    dialogs.expectExact(QStringLiteral("确实要删除第 1 行？"), Answer::Yes);
+    QTest::mouseClick(w->CmdIndent[2], Qt::LeftButton);
+    EXPECT_EQ(column(1), texts({"葡萄糖", "乙肝"}));
+    EXPECT_EQ(tip(), QStringLiteral("共打印 2 条记录，总金额：550,000,000,000,000.00"));
+
+    QLabel status;
+    ModBase::SetStatusPanel(&status);
+    dialogs.expectDialog(QStringLiteral("FrmPrint"), [](QDialog *) {
+        EXPECT_EQ(ModBase::PrintGrid.rowCount(), 2);
+        EXPECT_EQ(ModBase::PrintTotal.toDouble(), 550000000000000.0);
+        return int(QDialog::Rejected);
+    });
+    QTest::mouseClick(w->CmdIndent[3], Qt::LeftButton);
+    EXPECT_TRUE(dialogs.done());
+    EXPECT_EQ(status.text(), QStringLiteral("待命"));
+    ModBase::SetStatusPanel(nullptr);
+    EXPECT_TRUE(grid->Redraw());
+
+    // The save stores what the grid shows.
+    dialogs.expectExact(kSaved);
+    QTest::mouseClick(w->CmdIndent[4], Qt::LeftButton);
+    const dao::Result saved = db().select(QStringLiteral("SELECT 数量, 单价, 金额 FROM dingdanmingxi ORDER BY 订单明细ID"));
+    ASSERT_EQ(saved.size(), 2);
+    EXPECT_EQ((QStringList{saved[0].text(0), saved[0].text(1), saved[0].text(2)}),
+              texts({"11", "50000000000000", "550,000,000,000,000.00"}));
+}
+
+TEST_F(FrmProductPOTest, ASavedLinePastTheMoneyRangeLoadsUnticked)
+{
+    const qint64 order = 1;
+    db().exec(QStringLiteral("INSERT INTO dingdanjiben (订单基本ID, 订单号, 生成日期, 生成时间, 操作者ID) "
+                             "VALUES (?, '20260115080000', '2026-01-15', '08:00:00', 1)"),
+              {order});
+    for (const char *amount : {"1,100,000,000.00", "9,999,999,999,900,000,000.00", "2.50"})
+        db().exec(QStringLiteral("INSERT INTO dingdanmingxi (订单基本ID, 品名, 规格, 厂商, 供应商, 数量, 单位, 单价, 金额, "
+                                 "[出库数/天数], 现库存) VALUES (?, '葡萄糖', '100T', '迈瑞', '甲公司', '1', '盒', '1', ?, "
+                                 "'0/182', '0')"),
+                  {order, QString::fromLatin1(amount)});
+    w->CmbField[2]->clear();
+    w->CmbField[2]->addItem(QStringLiteral("20260115080000"), order);
+    dialogs.expect(QStringLiteral("溢出"));
+    choose(w->CmbField[2], 0);
+    EXPECT_TRUE(dialogs.done());
+    EXPECT_TRUE(grid->Redraw());
+    EXPECT_EQ(column(11), texts({"√", "", "√"}));
+    EXPECT_EQ(tip(), QStringLiteral("共打印 2 条记录，总金额：1,100,000,002.50"));
+}

@@ -347,6 +347,41 @@ TEST_F(PageLayout, FiguresOfALargeLaboratoryAreDrawnWholeOnEveryKind)
     }
 }
 
+TEST_F(PageLayout, FiguresThatFitLeaveEveryKindAsItIsLaidOut)
+{
+    for (const FigureKind &k : kFigureKinds) {
+        SCOPED_TRACE(k.kind.toStdString());
+        // Page 10 of 12, ending with figures an ordinary store prints.
+        PageReport report = figurePage(k.kind, k.figures,
+                                       {{QStringLiteral("12"), QStringLiteral("12,345.67"), QStringLiteral("125,000.00")},
+                                        {QStringLiteral("1,500"), QStringLiteral("0.01"), QStringLiteral("15.00")}});
+        report.pageCount = 12;
+        report.grid.rows = QList<QStringList>(348, report.grid.rows[1]) + report.grid.rows;
+        report.total = platform::convert::Currency::fromDouble(1250000);
+        RecordingSurface s;
+        reports::drawPage(s, report, 10);
+        const int width = std::accumulate(report.colWidths.begin(), report.colWidths.end(), 0);
+        const int x0 = (reports::PageWidth - width) / 2;
+        QList<int> xs;
+        for (int c = 0, x = x0; c < report.colWidths.size(); x += report.colWidths[c++])
+            xs.append(x);
+        QList<int> drawn;
+        for (const Text &t : s.texts)
+            if (t.y == 2100)
+                drawn.append(t.x);
+        EXPECT_EQ(drawn, xs);
+        for (const Text &t : s.texts) {
+            if (t.width >= 0 && figures::weight(t.text.toUtf8()) > 0) {
+                EXPECT_GE(t.width, s.textWidth(t.size, t.text)) << t.text.toStdString() << " is cut";
+            }
+        }
+        EXPECT_EQ(s.at(QStringLiteral("共12页 第10页")).x, x0);
+        EXPECT_EQ(s.at(QStringLiteral("总金额：1,250,000.00元")).x, 2500);
+        EXPECT_EQ(s.at(QStringLiteral("本页合计：")).x, 5500);
+        EXPECT_EQ(s.at(QStringLiteral("打印日期：")).x, width - 1550);
+    }
+}
+
 TEST_F(PageLayout, FiguresPastAllTheRoomOfTheTextsArePrintedSmallerAndTheLineStaysApart)
 {
     const QString huge = QStringLiteral("900,000,000,000,000.00");

@@ -33,10 +33,10 @@ bool handOff(const DocumentButtons &b)
 {
     if (b.print->Rows() < 2 || b.print->Cols() < 2)
         return false;
-    ModBase::PrintTotal = stock::columnTotal(*b.lines, stock::DocumentAmountColumn);
     handOffReport({firstColumns(b.print->snapshot(), stock::ReportPrintedColumns),
                    QStringLiteral("单号“%1”试剂%2报表").arg(b.number()).arg(stock::kindWord(b.flag)),
-                   b.flag == stock::Scrap ? ReportKind::RegBS : ReportKind::RegOut, ModBase::PrintTotal});
+                   b.flag == stock::Scrap ? ReportKind::RegBS : ReportKind::RegOut,
+                   stock::columnTotal(*b.lines, stock::DocumentAmountColumn)});
     return true;
 }
 

@@ -33,7 +33,6 @@ void showDocumentLines(const DocumentView &view, stock::MovementFlag flag, qint6
         const int n = view.lines->Rows() - 1;
         view.count->setText(QStringLiteral("共 %1 条记录，金额：溢出").arg(n));
         const convert::Currency total = stock::columnTotal(*view.lines, stock::DocumentAmountColumn);
-        ModBase::PrintTotal = total;
         view.count->setText(QStringLiteral("共 %1 条记录，金额：%2").arg(n).arg(convert::standard(total.toDouble())));
     } catch (...) {
         view.lines->setRedraw(true);

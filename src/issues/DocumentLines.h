@@ -22,9 +22,9 @@ struct DocumentView {
 inline const QList<int> IssueLineWidths = {0, 0, 1300, 2550, 1300, 1300, 1000, 1000, 700, 600,
                                            800, 1300, 0, 0, 0, 1000, 800, 1300, 0};
 
-// Reads the lines of document `number` of the series into both grids, newest first, shows
-// "共 n 条记录，金额：..." and leaves the amount as the report total. A failure shows the
-// common error box; a total past the money range shows "溢出" as the amount.
+// Reads the lines of document `number` of the series into both grids, newest first, and
+// shows "共 n 条记录，金额：...". A failure shows the common error box; a total past the
+// money range shows "溢出" as the amount.
 void showDocumentLines(const DocumentView &view, stock::MovementFlag flag, qint64 number);
 
 } // namespace issues

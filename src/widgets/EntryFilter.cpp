@@ -23,10 +23,9 @@ bool isEntryField(const QWidget *w)
            qobject_cast<const QTextEdit *>(w);
 }
 
-// The field or its editor has the keyboard focus.
-bool hasFocus(const QWidget *field)
+// The focus is in the field: on it or on its editor.
+bool holds(const QWidget *field, const QWidget *focus)
 {
-    const QWidget *focus = QApplication::focusWidget();
     return focus && (focus == field || field->isAncestorOf(focus));
 }
 
@@ -178,7 +177,7 @@ bool EntryFilter::eventFilter(QObject *watched, QEvent *event)
                 updateColour(f);
         break;
     case QEvent::Wheel:
-        if (!hasFocus(field)) {
+        if (!holds(field, QApplication::focusWidget())) {
             // Nor does it change the field: the wheel goes on to what holds the field, which
             // scrolls as it would beside the field.
             event->ignore();
@@ -207,8 +206,7 @@ void EntryFilter::updateColour(QWidget *field)
 {
     // The window's focus widget, not the application's: switching to another program or
     // opening the field's own popup leaves the field green.
-    const QWidget *focus = field->window()->focusWidget();
-    const bool focused = focus && (focus == field || field->isAncestorOf(focus));
+    const bool focused = holds(field, field->window()->focusWidget());
     paint(field, focused);
     const QList<QWidget *> companions = m_companions.values(field);
     for (QWidget *c : companions)

@@ -12,6 +12,8 @@
 #include <QStyleOptionTitleBar>
 #include <QTest>
 
+#include <utility>
+
 using platform::Answer;
 
 namespace {
@@ -204,20 +206,23 @@ protected:
         auto *combo = qobject_cast<QComboBox *>(field);
         return combo ? combo->lineEdit() : qobject_cast<QLineEdit *>(field);
     }
+    // The case's window opened and its text typed into its field as the keeper types it:
+    // the field and its line editor, null when either is not there.
+    std::pair<QWidget *, QLineEdit *> typedField(const Return &r)
+    {
+        QWidget *w = EveryWindowFixture::open(r.command, r.window);
+        QWidget *field = w ? w->findChild<QWidget *>(QString::fromLatin1(r.field)) : nullptr;
+        QLineEdit *edit = field ? editorOf(field) : nullptr;
+        if (edit)
+            typeInto(field, QString::fromLatin1(r.typed));
+        return {field, edit};
+    }
 };
 
 TEST_P(FocusReturnTest, TheFieldGetsTheFocusBackAsItWasWhenTheCatalogueCloses)
 {
-    const Return &r = GetParam();
-    ModBase::OutMode = 0;
-    main->DoIt(r.command);
-    QWidget *w = main->loadedWindow(QString::fromLatin1(r.window));
-    ASSERT_NE(w, nullptr);
-    auto *field = w->findChild<QWidget *>(QString::fromLatin1(r.field));
-    ASSERT_NE(field, nullptr);
-    QLineEdit *edit = editorOf(field);
+    const auto [field, edit] = typedField(GetParam());
     ASSERT_NE(edit, nullptr);
-    typeInto(field, QString::fromLatin1(r.typed));
     edit->setCursorPosition(1); // the keeper was mending a character
     const QString text = edit->text();
 
@@ -242,14 +247,8 @@ TEST_P(FocusReturnTest, TheFieldGetsTheFocusBackAsItWasWhenTheCatalogueCloses)
 // comes back to the field as it was, its selection still there to be typed over.
 TEST_P(FocusReturnTest, TheFieldIsAsItWasWhenTheMenuBarIsLeft)
 {
-    const Return &r = GetParam();
-    QWidget *w = EveryWindowFixture::open(r.command, r.window);
-    ASSERT_NE(w, nullptr);
-    auto *field = w->findChild<QWidget *>(QString::fromLatin1(r.field));
-    ASSERT_NE(field, nullptr);
-    QLineEdit *edit = editorOf(field);
+    const auto [field, edit] = typedField(GetParam());
     ASSERT_NE(edit, nullptr);
-    typeInto(field, QString::fromLatin1(r.typed));
     edit->setSelection(edit->text().size(), -1); // the last character, selected backwards
     const QString text = edit->text();
 

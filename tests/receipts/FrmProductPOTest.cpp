@@ -59,6 +59,20 @@ protected:
     }
 
     void propose() { QTest::mouseClick(w->CmdIndent[0], Qt::LeftButton); }
+    // The add-lines dialog, when it opens, finds the reagents typed into its name box and
+    // takes them, by OK or by Enter in the box.
+    void expectAdding(const QString &typed, bool byEnter = false)
+    {
+        dialogs.expectDialog(QStringLiteral("FrmProductPOAdd"), [typed, byEnter](QDialog *d) {
+            auto *add = static_cast<FrmProductPOAdd *>(d);
+            typeInto(add->CmbSJDM, typed);
+            if (byEnter)
+                QTest::keyClick(add->CmbSJDM, Qt::Key_Return);
+            else
+                QTest::mouseClick(add->CmdOK, Qt::LeftButton);
+            return QDialog::Rejected;
+        });
+    }
     void choose(QComboBox *combo, int index)
     {
         combo->setCurrentIndex(index);
@@ -534,12 +548,7 @@ TEST_F(FrmProductPOTest, AnIncompleteLineIsNotSaved)
 TEST_F(FrmProductPOTest, AddedLinesJoinTheOrderTicked)
 {
     propose();
-    dialogs.expectDialog(QStringLiteral("FrmProductPOAdd"), [](QDialog *d) {
-        auto *add = static_cast<FrmProductPOAdd *>(d);
-        typeInto(add->CmbSJDM, QStringLiteral("yg"));
-        QTest::mouseClick(add->CmdOK, Qt::LeftButton);
-        return QDialog::Rejected;
-    });
+    expectAdding(QStringLiteral("yg"));
     QTest::mouseClick(w->CmdIndent[1], Qt::LeftButton);
     ASSERT_EQ(grid->Rows(), 4);
     EXPECT_EQ(line(3), texts({"乙肝", "100T", "迈瑞", "～", "1", "盒", "0", "0.00", "0/182", "5", "√"}));
@@ -551,12 +560,7 @@ TEST_F(FrmProductPOTest, AddedLinesJoinTheOrderTicked)
 TEST_F(FrmProductPOTest, TheKeeperGoesOnAtTheLineAdded)
 {
     propose();
-    dialogs.expectDialog(QStringLiteral("FrmProductPOAdd"), [](QDialog *d) {
-        auto *add = static_cast<FrmProductPOAdd *>(d);
-        typeInto(add->CmbSJDM, QStringLiteral("g"));
-        QTest::keyClick(add->CmbSJDM, Qt::Key_Return);
-        return QDialog::Rejected;
-    });
+    expectAdding(QStringLiteral("g"), true);
     w->CmdIndent[1]->setFocus(Qt::TabFocusReason);
     QTest::keyClick(w->CmdIndent[1], Qt::Key_Space);
     ASSERT_EQ(grid->Rows(), 4);
@@ -631,12 +635,7 @@ TEST_F(FrmProductPOTest, AnAmountPastTheMoneyRangeIsRefusedAndTheWindowStaysWhol
     const QString oneLine = QStringLiteral("共打印 1 条记录，总金额：550,000,000,000,000.00");
     EXPECT_EQ(tip(), oneLine);
 
-    dialogs.expectDialog(QStringLiteral("FrmProductPOAdd"), [](QDialog *d) {
-        auto *add = static_cast<FrmProductPOAdd *>(d);
-        typeInto(add->CmbSJDM, QStringLiteral("yg"));
-        QTest::mouseClick(add->CmdOK, Qt::LeftButton);
-        return QDialog::Rejected;
-    });
+    expectAdding(QStringLiteral("yg"));
     QTest::mouseClick(w->CmdIndent[1], Qt::LeftButton);
     EXPECT_EQ(tip(), QStringLiteral("共打印 2 条记录，总金额：550,000,000,000,000.00"));
     clickCell(1, 9);

@@ -23,6 +23,7 @@
 #include "widgets/EntryFilter.h"
 #include "widgets/FieldLeave.h"
 #include "widgets/FlexGrid.h"
+#include "widgets/RefilledField.h"
 #include "widgets/Twips.h"
 
 #include <QAction>
@@ -504,7 +505,7 @@ void FrmSetProduct::CmdAdd_Click(int index)
     ModBase::PickMode = true;
     const auto picked = [this](ProductEntry::Field field, const QString &slot) {
         CmbField[field]->setEditText(slot);
-        CmbField[field]->setFocus();
+        focusRefilled(CmbField[field]);
     };
     switch (index) {
     case 0:

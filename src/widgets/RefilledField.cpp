@@ -76,7 +76,8 @@ void focusRefilled(QComboBox *field)
 {
     QLineEdit *editor = field->lineEdit();
     if (editor) {
-        if (auto *holder = static_cast<SelectionHolder *>(field->findChild<QObject *>(kHolder, Qt::FindDirectChildrenOnly)))
+        QObject *held = field->findChild<QObject *>(kHolder, Qt::FindDirectChildrenOnly);
+        if (auto *holder = dynamic_cast<SelectionHolder *>(held))
             holder->renew();
         else
             new SelectionHolder(field, editor);

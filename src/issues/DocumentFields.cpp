@@ -15,6 +15,7 @@
 #include "widgets/DatePicker.h"
 #include "widgets/FieldLeave.h"
 #include "widgets/FlexGrid.h"
+#include "widgets/RefilledField.h"
 #include "widgets/WaitCursor.h"
 
 #include <QAction>
@@ -150,7 +151,7 @@ void DocumentFields::listRegister(QComboBox *field, const QString &tag, const QS
         m_lookUp->showList(tag, sql);
         if (m_lookUp->hasRecord())
             m_lookUp->TipGet();
-        field->setFocus();
+        focusRefilled(field);
     } catch (...) {
         ModBase::ShowErr();
     }
@@ -174,7 +175,7 @@ void DocumentFields::listLots(const QString &sql, const QVariantList &params)
         m_lookUp->showList(QStringLiteral("Inventory"), sql, params);
         if (m_lookUp->hasRecord())
             m_lookUp->TipGet();
-        m_lots.reagent->setFocus();
+        focusRefilled(m_lots.reagent);
     } catch (...) {
         ModBase::ShowErr();
     }

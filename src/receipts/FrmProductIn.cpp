@@ -27,6 +27,7 @@
 #include "widgets/FieldLeave.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/NamedButton.h"
+#include "widgets/RefilledField.h"
 #include "widgets/WaitCursor.h"
 
 #include <QAction>
@@ -462,7 +463,7 @@ void FrmProductIn::CmbCYGYS_Click()
         CmbField[1]->setEditText(QString());
         m_lookUp->listAndTakeFirst(QStringLiteral("Supplier"), receipts::RecentSuppliersSql,
                                    {ModBase::SysDate.addDays(-180)});
-        CmbField[1]->setFocus();
+        focusRefilled(CmbField[1]);
     } catch (...) {
         ModBase::ShowErr();
     }
@@ -473,7 +474,7 @@ void FrmProductIn::CmdQBGYS_Click()
     try {
         CmbField[1]->setEditText(QString());
         m_lookUp->listAndTakeFirst(QStringLiteral("Supplier"), receipts::SuppliersByNameSql);
-        CmbField[1]->setFocus();
+        focusRefilled(CmbField[1]);
     } catch (...) {
         ModBase::ShowErr();
     }
@@ -490,7 +491,7 @@ void FrmProductIn::CmbGZBSJ_Click()
         clearPrice();
         m_lookUp->listAndTakeFirst(QStringLiteral("Product"), receipts::GroupReagentsSql,
                                    {QStringLiteral("%") + dao::escapeLike(group)});
-        CmbField[3]->setFocus();
+        focusRefilled(CmbField[3]);
     } catch (...) {
         ModBase::ShowErr();
     }
@@ -501,7 +502,7 @@ void FrmProductIn::CmdQBSJ_Click()
     try {
         clearPrice();
         m_lookUp->listAndTakeFirst(QStringLiteral("Product"), receipts::ReagentsByNameSql);
-        CmbField[3]->setFocus();
+        focusRefilled(CmbField[3]);
     } catch (...) {
         ModBase::ShowErr();
     }

@@ -23,6 +23,7 @@
 #include "widgets/EntryFilter.h"
 #include "widgets/FieldLeave.h"
 #include "widgets/FlexGrid.h"
+#include "widgets/RefilledField.h"
 #include "widgets/Twips.h"
 
 #include <QAction>
@@ -240,6 +241,13 @@ void FrmSetProduct::buildEntryFrame()
     for (int i = 0; i + 1 < ProductEntry::FieldCount; ++i)
         setTabOrder(CmbField[i], CmbField[i + 1]);
     setTabOrder(CmbField[ProductEntry::High], CheTY);
+    // After the last field comes 保存, as in the register windows: 新增 there would empty
+    // the reagent just typed.
+    QWidget *previous = CheTY;
+    for (const int i : {1, 0, 2, 3, 4, 5}) {
+        setTabOrder(previous, CmdSet[i]);
+        previous = CmdSet[i];
+    }
 }
 
 void FrmSetProduct::buildSearchFrame()
@@ -504,7 +512,7 @@ void FrmSetProduct::CmdAdd_Click(int index)
     ModBase::PickMode = true;
     const auto picked = [this](ProductEntry::Field field, const QString &slot) {
         CmbField[field]->setEditText(slot);
-        CmbField[field]->setFocus();
+        focusRefilled(CmbField[field]);
     };
     switch (index) {
     case 0:

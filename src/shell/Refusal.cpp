@@ -1,5 +1,7 @@
 #include "Refusal.h"
 
+#include "widgets/RefilledField.h"
+
 #include <QComboBox>
 
 bool passChecks(const RefusalSource &firstRefusal, const QList<QComboBox *> &fields, QWidget *owner,
@@ -20,8 +22,11 @@ bool passChecks(const RefusalSource &firstRefusal, const QList<QComboBox *> &fie
             }
         } else {
             platform::msgBox(r->message, platform::Buttons::Ok, r->icon, r->title, owner);
-            if (r->listChoices && listChoices)
+            if (r->listChoices && listChoices) {
                 listChoices(r->focus);
+                focusRefilled(fields.at(r->focus));
+                return false;
+            }
         }
         fields.at(r->focus)->setFocus();
         return false;

@@ -1,8 +1,12 @@
 #include "SafeApplication.h"
 
 #include "ModBase.h"
+#include "widgets/StrayAccessKeys.h"
 
-SafeApplication::SafeApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+SafeApplication::SafeApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    StrayAccessKeys::install();
+}
 
 bool SafeApplication::notify(QObject *receiver, QEvent *event)
 {

@@ -5,7 +5,8 @@
 #include <functional>
 
 // The program's application object: no failure that escapes an event handler ends the
-// program; it shows the common error box and the event loop goes on.
+// program; it shows the common error box and the event loop goes on. An Alt+key that
+// nothing answers types nothing (StrayAccessKeys).
 class SafeApplication : public QApplication {
     Q_OBJECT
 public:

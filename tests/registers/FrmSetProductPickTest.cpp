@@ -156,6 +156,11 @@ TEST_F(CataloguePickFixture, PickersFillTheirFieldsFromTheRegisters)
     EXPECT_TRUE(ModBase::PickMode); // still the receipt window's picker
     EXPECT_FALSE(w->GridShow->isEnabled());
     EXPECT_TRUE(QTest::qWaitFor([w] { return w->GridShow->isEnabled(); }));
+    // The choice stands selected in its field: a code typed next replaces it.
+    EXPECT_EQ(w->focusWidget(), w->CmbField[6]);
+    EXPECT_EQ(w->CmbField[6]->lineEdit()->selectedText(), s("上海试剂"));
+    QTest::keyClicks(w->CmbField[6]->lineEdit(), QStringLiteral("lz"));
+    EXPECT_EQ(w->CmbField[6]->currentText(), QStringLiteral("lz"));
 
     // Closed without a choice: the manufacturer is gone, the group stays.
     dialogs.expectDialog(QStringLiteral("FrmSetManufacturer"), [](QDialog *) { return QDialog::Rejected; });

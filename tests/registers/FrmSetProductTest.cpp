@@ -293,6 +293,40 @@ TEST_F(CatalogueFixture, AddStoresTrimmedTextsAndEmptyLimitsAsNull)
     EXPECT_EQ(field(4)->currentText(), s("盒")); // unit, group, maker and spec stay for the next one
 }
 
+// A reagent typed as a keeper types it, Enter from field to field: after 停用 the focus is on
+// 保存, never on 新增 (whose Enter would empty every field), and one more Enter stores it.
+TEST_F(CatalogueFixture, TheEnterChainEndsOnSaveAndOneMoreEnterStoresTheReagent)
+{
+    open();
+    const std::pair<int, const char *> typed[] = {
+        {0, "新试剂"}, {1, ""}, {2, "123"}, {3, "5ml"}, {4, "h"}, {5, "生"}, {6, "sh"}, {7, ""}, {8, "2"}, {9, "8"}};
+    for (const auto &[f, text] : typed) {
+        SCOPED_TRACE(f);
+        ASSERT_TRUE(focusIn(field(f)));
+        if (*text)
+            typeInto(field(f), s(text));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), window->CheTY);
+    QTest::keyClick(window->CheTY, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), window->CmdSet[1]);
+
+    QTest::keyClick(window->CmdSet[1], Qt::Key_Return);
+    const dao::Result r = db().select(QStringLiteral("SELECT 拼音码, 条形码, 规格, 单位, 组别, 厂商ID, 库存低限, 库存高限 "
+                                                     "FROM shijijibenxinxi WHERE 品名 = ?"),
+                                      {s("新试剂")});
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].text(0), QStringLiteral("XSJ"));
+    EXPECT_EQ(r[0].text(1), QStringLiteral("123"));
+    EXPECT_EQ(r[0].text(2), QStringLiteral("5ml"));
+    EXPECT_EQ(r[0].text(3), s("盒"));
+    EXPECT_EQ(r[0].text(4), s("生化"));
+    EXPECT_EQ(r[0].value(5).toInt(), 2); // 上海试剂
+    EXPECT_EQ(r[0].value(6).toDouble(), 2.0);
+    EXPECT_EQ(r[0].value(7).toDouble(), 8.0);
+    EXPECT_TRUE(focusIn(field(0))); // ready for the next reagent
+}
+
 TEST_F(CatalogueFixture, NameWidthQuestionAndPinyinCut)
 {
     open();

@@ -5,6 +5,7 @@
 #include "shell/ModBase.h"
 #include "shell/ModData.h"
 #include "shell/WindowRegistry.h"
+#include "widgets/StrayAccessKeys.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -15,6 +16,7 @@
 
 void StoreFixture::SetUp()
 {
+    StrayAccessKeys::install(); // as the program's application object does at start
     ModBase::ResetState();
     ModBase::SysDate = today();
     ModBase::IniFile = dir.file(ModBase::IniFileName);

@@ -13,6 +13,7 @@
 class QWidget;
 
 // The fixture every store test starts from. Before each test:
+//  - the application swallows stray Alt+keys, as the program's does;
 //  - a temporary program folder, set as the program folder, with the settings file path
 //    (Vialdesk.ini, not written until something writes it), the help file path and the
 //    delivered database in Data/MarloSJGL.dat, open as the shared connection;

@@ -1,5 +1,7 @@
 #include "Refusal.h"
 
+#include "ModBase.h"
+
 #include <QComboBox>
 
 bool passChecks(const RefusalSource &firstRefusal, const QList<QComboBox *> &fields, QWidget *owner,
@@ -17,6 +19,12 @@ bool passChecks(const RefusalSource &firstRefusal, const QList<QComboBox *> &fie
             if (answer != r->stopOn) {
                 from = r->step + 1;
                 continue;
+            }
+        } else if (r->failure) {
+            try {
+                std::rethrow_exception(r->failure);
+            } catch (...) {
+                ModBase::ShowErr();
             }
         } else {
             platform::msgBox(r->message, platform::Buttons::Ok, r->icon, r->title, owner);

@@ -2,6 +2,7 @@
 
 #include "IssueLine.h"
 #include "dao/Database.h"
+#include "platform/Convert.h"
 #include "stock/MovementFlag.h"
 
 #include <algorithm>
@@ -52,6 +53,18 @@ WholeLots wholeLots(dao::Database &db, const QList<qint64> &receiptLines)
         result.lots.append(*lot);
     }
     return result;
+}
+
+int firstPastMoneyRange(const QList<WholeLot> &lots)
+{
+    for (int i = 0; i < lots.size(); ++i) {
+        try {
+            platform::convert::Currency::product(lots.at(i).quantity, lots.at(i).price);
+        } catch (const platform::convert::Overflow &) {
+            return i;
+        }
+    }
+    return -1;
 }
 
 int saveBatchIssue(dao::Database &db, const BatchIssue &batch, const QList<qint64> &receiptLines)

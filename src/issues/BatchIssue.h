@@ -36,6 +36,10 @@ struct WholeLots {
 // The whole lots of the receipt lines (their 登记ID, in list order), each line a lot of its own.
 WholeLots wholeLots(dao::Database &db, const QList<qint64> &receiptLines);
 
+// The index of the first whole lot whose amount, its quantity times its price, passes the
+// money range (a lot an older file or another program stored); -1 when every one fits.
+int firstPastMoneyRange(const QList<WholeLot> &lots);
+
 // Issues every receipt line whole, in one transaction: the whole lots are found again inside
 // it, each is deleted and an issue record written at the received quantity and price (no
 // mark-up), pointing back to its receipt line (入库ID). Returns -1 once every line is written

@@ -7,6 +7,7 @@
 #include "DocumentLines.h"
 #include "IssueChecks.h"
 #include "dao/Database.h"
+#include "platform/Convert.h"
 #include "platform/Dialogs.h"
 #include "receipts/ReceiptLookUps.h"
 #include "shell/DocumentLayout.h"
@@ -272,7 +273,23 @@ void FrmProductOutPatch::CmdSave_Click()
         refuseWhole();
         return;
     }
+    if (!amountsFit())
+        return;
     saveBatch();
+}
+
+bool FrmProductOutPatch::amountsFit()
+{
+    try {
+        const int past = issues::firstPastMoneyRange(issues::wholeLots(ModData::database(), receiptLines()).lots);
+        if (past < 0)
+            return true;
+        showCurrentLine(past + 1);
+        throw platform::convert::Overflow();
+    } catch (...) {
+        ModBase::ShowErr();
+    }
+    return false;
 }
 
 bool FrmProductOutPatch::checkFields()

@@ -67,6 +67,9 @@ private:
     bool checkFields();
     void saveBatch();
     void refuseWhole();
+    // No whole lot's amount passes the money range; otherwise that line is made current
+    // and the overflow shown in the common error box.
+    bool amountsFit();
     // Makes the receipt line of that row the list's current row, shown across the row.
     void showCurrentLine(int row);
     void CmdNewDH_Click();

@@ -11,6 +11,7 @@ using E = IssueEntry;
 
 constexpr int kStockStep = 8;
 constexpr int kPriceStep = 9;
+constexpr int kAmountStep = 11;
 constexpr int kExpiredStep = 12;
 constexpr int kNumberQuestionStep = 13;
 
@@ -72,6 +73,7 @@ std::optional<Refusal> firstIssueRefusal(const IssueEntry &entry, int from)
          [&] { return stock::stockRefusal(kStockStep, entry.lotQuantity, t[E::Quantity], E::Quantity, entry.kind); }},
         {kPriceStep,
          [&] { return stock::priceRefusal(kPriceStep, t[E::Price], E::Price, word + QStringLiteral("价不能为空！")); }},
+        {kAmountStep, [&] { return stock::amountRefusal(kAmountStep, t[E::Quantity], t[E::Price], E::Quantity); }},
         {kExpiredStep, [&] { return expiredQuestion(entry); }},
         {kNumberQuestionStep,
          [&] { return stock::documentNumberQuestion(kNumberQuestionStep, t[E::Number], E::Number, entry.kind); }},
@@ -79,7 +81,7 @@ std::optional<Refusal> firstIssueRefusal(const IssueEntry &entry, int from)
     std::optional<Refusal> r = stock::firstRefusalFrom(checks, from, kNumberQuestionStep);
     if (r && r->step >= kStockStep)
         r->rewritten.append({E::Quantity, stock::standardText(t[E::Quantity])});
-    if (r && r->step >= kExpiredStep)
+    if (r && r->step >= kAmountStep)
         r->rewritten.append({E::Price, stock::standardText(t[E::Price])});
     return r;
 }

@@ -29,9 +29,9 @@ std::optional<Refusal> claimRefusal(int step, const QString &text, int field);
 
 // The checks of a line in screen order, steps 1 to 13: number, department, claimant and
 // reagent (each of the three lists its choices after the box), quantity (3 steps), the
-// lot's stock, price (2 steps), the question on an expired lot, the question on a number
-// that is not eleven characters long. Once a field has passed, the quantity and then the
-// price are shown "Standard". A scrap line differs: an empty reagent lists nothing, a
+// lot's stock, price (2 steps), an amount past the money range, the question on an expired
+// lot, the question on a number that is not eleven characters long. Once a field has
+// passed, the quantity and then the price are shown "Standard". A scrap line differs: an empty reagent lists nothing, a
 // positive quantity passes as typed even when it shows as 0.00, and an expired lot is what
 // it is there for, so nothing is asked about it.
 std::optional<Refusal> firstIssueRefusal(const IssueEntry &entry, int from);

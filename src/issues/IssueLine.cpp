@@ -55,6 +55,8 @@ IssueResult writeIssueLine(dao::Database &db, const IssueLine &line)
         result.stored = stored;
         return result;
     }
+    // A line past the money range is never stored: no list or total could count it.
+    convert::Currency::product(quantity, convert::roundTo(line.price, 4));
     db.exec(QStringLiteral("INSERT INTO shijibiandongdengji (变动标志, 单号, 登记日期, 试剂ID, 批号, 有效期, 数量, 单价, "
                            "认领部门, 认领人, 供应商ID, 操作者ID, 存放地点, 报损原因, 入库ID) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),

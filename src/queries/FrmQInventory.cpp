@@ -167,11 +167,15 @@ void FrmQInventory::DoQuery(const QString &title, const queries::LotCondition &c
     try {
         queries::Searching wait;
         GridQ->setRedraw(false);
-        m_total = queries::showLots(*GridQ, ModData::database(), condition);
+        m_total = queries::showLotsTotalled(*GridQ, ModData::database(), condition);
         queries::colourLots(*GridQ, ModBase::SysDate, ModBase::SXDays);
+        // A total past the money range leaves every lot listed, and says so.
         LabTip->setText(m_title + QStringLiteral("－共 ") + QString::number(GridQ->Rows() - 1)
-                        + QStringLiteral(" 条记录，总金额：") + platform::convert::standard(m_total.toDouble()));
+                        + QStringLiteral(" 条记录，总金额：")
+                        + (m_total ? platform::convert::standard(m_total->toDouble()) : QStringLiteral("溢出")));
         GridQ->setRedraw(true);
+        if (!m_total)
+            throw platform::convert::Overflow();
     } catch (...) {
         GridQ->setRedraw(true);
         ModBase::ShowErr();
@@ -259,10 +263,15 @@ void FrmQInventory::CmdPrint_Click()
         CmdDH_Click();
         return;
     }
+    // A list whose total passes the money range has no report to hand over.
+    if (!m_total) {
+        ModBase::ShowErr(platform::convert::Overflow());
+        return;
+    }
     {
         WaitCursor wait;
         ModBase::SetStatus(QStringLiteral("正在准备打印输出"), true);
-        handOffReport({GridQ->snapshot(), m_title, ReportKind::RegStore, m_total});
+        handOffReport({GridQ->snapshot(), m_title, ReportKind::RegStore, *m_total});
     }
     reports::ShowPreview(this);
     ModBase::SetStatus(QString());

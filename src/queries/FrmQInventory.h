@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 namespace queries {
 struct LotCondition;
@@ -56,5 +57,6 @@ private:
     EntryFilter *m_entry = nullptr;
     QMetaObject::Connection m_groupClick; // the group menu's items to this window
     QString m_title;                       // of the list shown
-    platform::convert::Currency m_total{}; // of the last lot list
+    // Of the last lot list; nothing when it passed the money range.
+    std::optional<platform::convert::Currency> m_total = platform::convert::Currency();
 };

@@ -8,15 +8,35 @@ namespace queries {
 
 using platform::convert::Currency;
 
-Currency showLots(FlexGrid &grid, dao::Database &db, const LotCondition &condition)
+namespace {
+
+void fillLots(FlexGrid &grid, dao::Database &db, const LotCondition &condition,
+              std::function<void(const QString &text)> amountWritten)
 {
-    Currency total;
-    const FlexGrid::NumberFormat amount{LotAmountColumn, &platform::convert::standard, [&total](const QString &text) {
-                                            total += Currency::fromDouble(
-                                                platform::convert::parseNumber(text).value_or(0));
-                                        }};
-    grid.Fill(db, lotListSql(condition), condition.params, {amount});
+    grid.Fill(db, lotListSql(condition), condition.params,
+              {{LotAmountColumn, &platform::convert::standard, std::move(amountWritten)}});
     grid.setColWidths({LotWidths.begin(), LotWidths.end()});
+}
+
+} // namespace
+
+void showLots(FlexGrid &grid, dao::Database &db, const LotCondition &condition)
+{
+    fillLots(grid, db, condition, {});
+}
+
+std::optional<Currency> showLotsTotalled(FlexGrid &grid, dao::Database &db, const LotCondition &condition)
+{
+    std::optional<Currency> total = Currency();
+    fillLots(grid, db, condition, [&total](const QString &text) {
+        if (!total)
+            return;
+        try {
+            *total += Currency::fromDouble(platform::convert::parseNumber(text).value_or(0));
+        } catch (const platform::convert::Overflow &) {
+            total.reset();
+        }
+    });
     return total;
 }
 

@@ -646,10 +646,10 @@ bool FrmProductPO::commitEdit()
     TxtEdit->hide();
     bool accepted = true;
     try {
-        TotalsDirty = false;
+        const bool figure = EditCol == OrderQuantity || EditCol == OrderPrice;
+        TotalsDirty = figure;
         bool keep = true;
-        if (EditCol == OrderQuantity || EditCol == OrderPrice) {
-            TotalsDirty = true;
+        if (figure) {
             const auto v = convert::parseNumber(text);
             keep = v && *v > 0;
         }
@@ -665,9 +665,12 @@ bool FrmProductPO::commitEdit()
                 };
                 const double value = number(OrderQuantity) * number(OrderPrice);
                 amount = convert::standard(value);
-                // An amount past the money range, alone or in the total, is refused: the
-                // cell keeps its value.
-                if (!moneyFits(value) || !totalFits(GridIndent, EditRow, amount))
+                // A quantity or price changed so that the amount, alone or in the total,
+                // passes the money range is refused: the cell keeps its value. Any other
+                // cell of such a line, and its own figure taken again, passes, so the
+                // keeper can always move on.
+                const bool changed = text != GridIndent->TextMatrix(EditRow, EditCol);
+                if (figure && changed && (!moneyFits(value) || !totalFits(GridIndent, EditRow, amount)))
                     throw convert::Overflow();
             }
             GridIndent->setTextMatrix(EditRow, EditCol, text);

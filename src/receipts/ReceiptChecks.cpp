@@ -10,7 +10,8 @@ namespace {
 using E = ReceiptEntry;
 
 constexpr int kPriceStep = 9;
-constexpr int kNumberQuestionStep = 11;
+constexpr int kAmountStep = 11;
+constexpr int kNumberQuestionStep = 12;
 
 } // namespace
 
@@ -41,13 +42,14 @@ std::optional<Refusal> firstReceiptRefusal(const ReceiptEntry &entry, int from)
         {6, [&] { return stock::quantityRefusal(6, t[E::Quantity], E::Quantity, stock::Receipt); }},
         {kPriceStep,
          [&] { return stock::priceRefusal(kPriceStep, t[E::Price], E::Price, QStringLiteral("单价不能为空！")); }},
+        {kAmountStep, [&] { return stock::amountRefusal(kAmountStep, t[E::Quantity], t[E::Price], E::Quantity); }},
         {kNumberQuestionStep,
          [&] { return stock::documentNumberQuestion(kNumberQuestionStep, t[E::Number], E::Number, stock::Receipt); }},
     };
     std::optional<Refusal> r = stock::firstRefusalFrom(checks, from, kNumberQuestionStep);
     if (r && r->step >= kPriceStep)
         r->rewritten.append({E::Quantity, stock::standardText(t[E::Quantity])});
-    if (r && r->step >= kNumberQuestionStep)
+    if (r && r->step >= kAmountStep)
         r->rewritten.append({E::Price, stock::standardText(t[E::Price])});
     return r;
 }

@@ -14,6 +14,8 @@ qint64 writeReceiptLine(dao::Database &db, const ReceiptLine &line)
     stock::requireTransaction(db);
     const double quantity = roundTo(line.quantity, 4);
     const double price = roundTo(line.price, 4);
+    // A line past the money range is never stored: no list or total could count it.
+    platform::convert::Currency::product(quantity, price);
     db.exec(QStringLiteral("INSERT INTO shijibiandongdengji (变动标志, 单号, 发票号, 登记日期, 试剂ID, 批号, "
                            "有效期, 数量, 单价, 供应商ID, 操作者ID, 存放地点) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {stock::Receipt, line.number, line.invoice, line.date, line.reagentId, line.batch, line.expiry, quantity,

@@ -4,6 +4,7 @@
 #include "FrmPrintOption.h"
 #include "ReportFiles.h"
 #include "SaveGIF.h"
+#include "widgets/EntryFilter.h"
 #include "widgets/WaitCursor.h"
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
@@ -125,6 +126,9 @@ FrmPrint::FrmPrint(QWidget *owner) : QDialog(owner)
             [] { platform::shell().showHelp(ModBase::HelpFile, QStringLiteral("::/5.htm#57")); });
     connect(VSol, &QScrollBar::valueChanged, this, [this] { placePicture(); });
     connect(HSol, &QScrollBar::valueChanged, this, [this] { placePicture(); });
+
+    // The page list turns only while the keeper is in it; Enter and Esc keep their meaning here.
+    new EntryFilter(this, EntryFilter::WheelOnly);
 
     ModBase::PageCount = pagesFor(ModBase::PrintGrid.rowCount());
     SetColWide();

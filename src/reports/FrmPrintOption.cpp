@@ -4,6 +4,7 @@
 #include "platform/Convert.h"
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
+#include "widgets/EntryFilter.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -114,6 +115,8 @@ FrmPrintOption::FrmPrintOption(QWidget *preview, const PageReport &report, int c
     });
     connect(UpDownFS, &QSpinBox::valueChanged, this, [this](int value) { CmbFS->setText(QString::number(value)); });
     connect(CmdOK, &QPushButton::clicked, this, [this] { printPages(); });
+    // The page lists and the copies turn only while the keeper is in them; Enter presses OK.
+    new EntryFilter(this, EntryFilter::WheelOnly);
     connect(CmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 

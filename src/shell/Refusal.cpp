@@ -1,5 +1,6 @@
 #include "Refusal.h"
 
+#include "ModBase.h"
 #include "widgets/RefilledField.h"
 
 #include <QComboBox>
@@ -19,6 +20,12 @@ bool passChecks(const RefusalSource &firstRefusal, const QList<QComboBox *> &fie
             if (answer != r->stopOn) {
                 from = r->step + 1;
                 continue;
+            }
+        } else if (r->failure) {
+            try {
+                std::rethrow_exception(r->failure);
+            } catch (...) {
+                ModBase::ShowErr();
             }
         } else {
             platform::msgBox(r->message, platform::Buttons::Ok, r->icon, r->title, owner);

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -28,6 +29,9 @@ struct Refusal {
     QList<std::pair<int, QString>> rewritten; // fields given these texts before the box shows
     QList<int> emptied;                       // fields emptied before the box shows
     bool listChoices = false;                 // after the box the field's pick list lists everything
+    // A failure the entry would meet (a figure past the money range): shown in the common
+    // error box in place of the message.
+    std::exception_ptr failure;
 };
 
 // The first check from step `from` on that the entry fails, or nothing when it may be saved.

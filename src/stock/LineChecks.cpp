@@ -70,6 +70,19 @@ std::optional<Refusal> priceRefusal(int step, const QString &text, int field, co
     return std::nullopt;
 }
 
+std::optional<Refusal> amountRefusal(int step, const QString &quantityText, const QString &priceText, int field)
+{
+    const auto saved = [](const QString &text) { return convert::parseNumber(standardText(text)).value_or(0); };
+    try {
+        convert::Currency::product(saved(quantityText), saved(priceText));
+        return std::nullopt;
+    } catch (const convert::Overflow &) {
+        Refusal r = refusal(step, QString(), field);
+        r.failure = std::current_exception();
+        return r;
+    }
+}
+
 std::optional<Refusal> documentNumberQuestion(int step, const QString &untrimmed, int field, MovementFlag kind)
 {
     if (untrimmed.size() == 11)

@@ -32,6 +32,10 @@ std::optional<Refusal> stockRefusal(int step, double lotQuantity, const QString 
 // "请输入阿拉伯数字！"). Zero and negative prices pass.
 std::optional<Refusal> priceRefusal(int step, const QString &text, int field, const QString &emptyMessage);
 
+// A line whose amount, the quantity times the price as they are saved ("Standard"), passes
+// the money range: the common error box with the overflow, the quantity and price kept.
+std::optional<Refusal> amountRefusal(int step, const QString &quantityText, const QString &priceText, int field);
+
 // A document number that is not eleven characters long (untrimmed): the question whether to
 // correct it ("检测到不标准的入库单号！..."); Yes stops at the field, No saves it as typed.
 std::optional<Refusal> documentNumberQuestion(int step, const QString &untrimmed, int field, MovementFlag kind);

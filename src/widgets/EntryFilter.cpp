@@ -45,7 +45,8 @@ void paint(QWidget *w, bool focused)
 
 } // namespace
 
-EntryFilter::EntryFilter(QWidget *window) : QObject(window), m_window(window)
+EntryFilter::EntryFilter(QWidget *window, Behaviours behaviours)
+    : QObject(window), m_window(window), m_behaviours(behaviours)
 {
     m_window->installEventFilter(this);
     scan();
@@ -136,11 +137,13 @@ void EntryFilter::addCompanion(QWidget *field, QWidget *companion)
 
 bool EntryFilter::exempted(const QWidget *control, Behaviour behaviour) const
 {
-    return m_exempt.value(control).testFlag(behaviour);
+    return !m_behaviours.testFlag(behaviour) || m_exempt.value(control).testFlag(behaviour);
 }
 
 bool EntryFilter::escExemptAtFocus() const
 {
+    if (!m_behaviours.testFlag(EscCloses))
+        return true;
     for (const QWidget *w = m_window->window()->focusWidget(); w && w != m_window; w = w->parentWidget()) {
         if (exempted(w, EscCloses))
             return true;

@@ -15,7 +15,8 @@ class QWidget;
 // to the next field in tab order and is swallowed; Enter on a focused push button presses
 // it, as Space does; Esc anywhere in the window closes it (its MDI sub-window when it has
 // one). The mouse wheel over a field the keeper is not in neither changes it nor gives it
-// the focus.
+// the focus; that rule holds in every window the filter is installed in, whatever
+// behaviours it is given.
 class EntryFilter : public QObject {
     Q_OBJECT
 
@@ -25,6 +26,7 @@ public:
         EnterToNext = 0x2,
         EscCloses = 0x4,
         All = FocusColour | EnterToNext | EscCloses,
+        WheelOnly = 0, // none of the above: a window whose Enter and Esc are its own
     };
     Q_DECLARE_FLAGS(Behaviours, Behaviour)
 
@@ -32,7 +34,7 @@ public:
 
     // Watches every entry field under window, and again each time the window is shown, so
     // fields made before the window first shows are covered too.
-    explicit EntryFilter(QWidget *window);
+    explicit EntryFilter(QWidget *window, Behaviours behaviours = All);
 
     // The control keeps its own handling of what is named: a multi-line text that needs
     // Enter, a field whose Part answers Enter or Esc itself, a display that stays plain.
@@ -56,6 +58,7 @@ private:
     void closeWindow();
 
     QWidget *m_window;
+    Behaviours m_behaviours;
     QSet<QWidget *> m_fields;
     QHash<QObject *, QWidget *> m_fieldOf; // the field itself and its inner editor
     QSet<QObject *> m_buttons;

@@ -8,6 +8,7 @@
 #include "dao/Row.h"
 #include "platform/Convert.h"
 
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QStyleOptionViewItem>
@@ -734,6 +735,16 @@ void FlexGrid::keyPressEvent(QKeyEvent *event)
         Q_EMIT KeySel();
 }
 
+int FlexGrid::firstShownColumn() const
+{
+    for (int v = 0; v < m_model->columnCount(); ++v) {
+        const int col = m_header->logicalIndex(v);
+        if (!isColumnHidden(col))
+            return col;
+    }
+    return -1;
+}
+
 void FlexGrid::leaveHiddenColumn()
 {
     // The view moves no cursor out of a hidden column, the key column a fill leaves current:
@@ -741,11 +752,28 @@ void FlexGrid::leaveHiddenColumn()
     const QModelIndex cur = currentIndex();
     if (!cur.isValid() || !isColumnHidden(cur.column()))
         return;
-    for (int v = 0; v < m_model->columnCount(); ++v) {
-        const int col = m_header->logicalIndex(v);
-        if (!isColumnHidden(col)) {
-            selectionModel()->setCurrentIndex(model()->index(cur.row(), col), QItemSelectionModel::NoUpdate);
-            return;
-        }
-    }
+    if (const int col = firstShownColumn(); col >= 0)
+        selectionModel()->setCurrentIndex(model()->index(cur.row(), col), QItemSelectionModel::NoUpdate);
+}
+
+void FlexGrid::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    // A click makes its own cell current.
+    if (event->reason() != Qt::MouseFocusReason)
+        showCurrentCell();
+}
+
+void FlexGrid::showCurrentCell()
+{
+    // A fill leaves the current cell on the key column, hidden: the keeper coming in by the
+    // keyboard would see no line chosen while the arrows move from one. The current line
+    // shows on its first column shown instead, a selection across the row staying as wide.
+    if (Rows() < 2 || (m_row >= 1 && !isColumnHidden(m_col)))
+        return;
+    const int col = firstShownColumn();
+    if (col < 0)
+        return;
+    const int row = qMax(1, m_row);
+    setCurrent(row, col, row == m_row ? m_rowSel : row, m_colSel == m_col ? col : m_colSel, true);
 }

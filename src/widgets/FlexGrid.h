@@ -142,6 +142,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -161,7 +162,9 @@ private:
     void setCurrent(int row, int col, int rowSel, int colSel, bool scroll);
     void showSelection(bool scroll);
     void takeSelectionFromView();
+    int firstShownColumn() const;
     void leaveHiddenColumn();
+    void showCurrentCell();
     void mouseEvent(MouseAction action, Qt::MouseButton button, int row, int col, double y);
     void headerMouse(MouseAction action, QMouseEvent *event, bool onSection);
     void viewMouse(MouseAction action, QMouseEvent *event);

@@ -61,8 +61,9 @@ protected:
     }
 };
 
-// Found, chosen and reversed without the mouse: the number typed, Tab on to the lines, the
-// arrows (with Shift, a run of lines) enable the reversal button, its access key reverses.
+// Found, chosen and reversed without the mouse: the number typed, Tab on to the lines, which
+// shows the first line current, the arrows (with Shift, a run of lines) move from it and
+// enable the reversal button, its access key reverses what they chose.
 TEST_P(KeyboardReversalTest, LinesAreChosenAndReversedByTheKeys)
 {
     const auto &[r, choice] = GetParam();
@@ -79,8 +80,14 @@ TEST_P(KeyboardReversalTest, LinesAreChosenAndReversedByTheKeys)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), grid);
     EXPECT_FALSE(reverse->isEnabled());
+    // Tab shows the current line, on a column shown; Down moves on from that line.
+    const QModelIndex shown = grid->currentIndex();
+    ASSERT_TRUE(shown.isValid());
+    EXPECT_FALSE(grid->isColumnHidden(shown.column()));
+    EXPECT_EQ(grid->Row(), shown.row() + 1);
 
     QTest::keyClick(grid, Qt::Key_Down, choice.modifiers);
+    EXPECT_EQ(grid->RowSel(), shown.row() + 2);
     EXPECT_TRUE(reverse->isEnabled());
     const qint64 before = lines(r.flag);
     dialogs.expect(QStringLiteral("确定撤消%1行").arg(QString::fromUtf8(choice.rows)), Answer::Yes);

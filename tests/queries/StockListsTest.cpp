@@ -82,7 +82,7 @@ TEST_F(StockListsTest, LotListJoinsOrdersAndFormatsTheAmount)
     lot(a, 1, QDate(2024, 5, 1), 1, 7); // no such supplier
 
     FlexGrid lots;
-    const platform::convert::Currency total = showLots(lots, db(), allLots());
+    const std::optional<platform::convert::Currency> total = showLotsTotalled(lots, db(), allLots());
     EXPECT_EQ(lots.snapshot().header, (QStringList{u"库存ID"_s, u"品名"_s, u"规格"_s, u"批号"_s, u"有效期"_s, u"厂商"_s,
                                           u"数量"_s, u"单位"_s, u"单价"_s, u"金额"_s, u"组别"_s, u"批准文号"_s,
                                           u"供应商"_s, u"存放地点"_s}));
@@ -90,7 +90,8 @@ TEST_F(StockListsTest, LotListJoinsOrdersAndFormatsTheAmount)
     EXPECT_EQ(column(lots, 1), (QStringList{u"停用试剂"_s, u"甲试剂"_s, u"甲试剂"_s, u"乙试剂"_s}));
     EXPECT_EQ(column(lots, 4), (QStringList{u"2025-01-01"_s, u"2024-05-01"_s, u"2024-09-01"_s, u"2024-06-01"_s}));
     EXPECT_EQ(column(lots, LotAmountColumn), (QStringList{u"10.00"_s, u"0.50"_s, u"0.50"_s, u"1,234.50"_s}));
-    EXPECT_EQ(total.units, 12455000);
+    ASSERT_TRUE(total.has_value());
+    EXPECT_EQ(total->units, 12455000);
 }
 
 TEST_F(StockListsTest, NamesAreBoundAndMatchWholeNamesOnly)

@@ -686,3 +686,44 @@ TEST_F(FrmProductPOTest, ASavedLinePastTheMoneyRangeLoadsUnticked)
     EXPECT_EQ(column(11), texts({"√", "", "√"}));
     EXPECT_EQ(tip(), QStringLiteral("共打印 2 条记录，总金额：1,100,000,002.50"));
 }
+
+// On a line already past the money range (a saved order of another program), Enter walks
+// every cell as on any line: a text cell takes what is typed, a figure taken again as it is
+// passes, and only a figure changed to an amount still past the range is refused, after
+// which Enter on the figure kept goes on.
+TEST_F(FrmProductPOTest, OnALinePastTheRangeOnlyAChangedFigureIsWeighed)
+{
+    db().exec(QStringLiteral("INSERT INTO dingdanjiben (订单基本ID, 订单号, 生成日期, 生成时间, 操作者ID) "
+                             "VALUES (1, '20260115080000', '2026-01-15', '08:00:00', 1)"));
+    db().exec(QStringLiteral("INSERT INTO dingdanmingxi (订单基本ID, 品名, 规格, 厂商, 供应商, 数量, 单位, 单价, 金额, "
+                             "[出库数/天数], 现库存) VALUES (1, '葡萄糖', '100T', '迈瑞', '甲公司', '10000000', '盒', "
+                             "'100000000', '1,000,000,000,000,000.00', '0/182', '0')"));
+    w->CmbField[2]->clear();
+    w->CmbField[2]->addItem(QStringLiteral("20260115080000"), 1);
+    dialogs.expect(QStringLiteral("溢出"));
+    choose(w->CmbField[2], 0);
+    ASSERT_TRUE(dialogs.done());
+
+    edit(1, 2, QStringLiteral("200T"));
+    EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("200T"));
+    EXPECT_EQ(grid->Col(), 3);
+    for (int col = 3; col <= 6; ++col) { // 厂商, 供应商, 数量, 单位 taken again as they are
+        ASSERT_TRUE(w->TxtEdit->isVisible());
+        press(Qt::Key_Return);
+        EXPECT_EQ(grid->Col(), col + 1);
+    }
+    EXPECT_TRUE(dialogs.done());
+
+    dialogs.expect(QStringLiteral("溢出"));
+    edit(1, 5, QStringLiteral("20000000"));
+    EXPECT_TRUE(dialogs.done());
+    EXPECT_EQ(grid->TextMatrix(1, 5), QStringLiteral("10000000"));
+    EXPECT_EQ(grid->Col(), 5);
+    EXPECT_EQ(w->TxtEdit->selectedText(), QStringLiteral("10000000"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(grid->Col(), 6);
+
+    edit(1, 5, QStringLiteral("1"));
+    EXPECT_EQ(grid->TextMatrix(1, 8), QStringLiteral("100,000,000.00"));
+    EXPECT_TRUE(dialogs.done());
+}

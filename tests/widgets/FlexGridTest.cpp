@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -535,6 +536,60 @@ TEST(FlexGrid, TheKeysChooseLinesAndTabLeavesTheGrid)
 
     QTest::keyClick(g, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), next);
+}
+
+// Coming in by the keyboard, the keeper sees the current line, and the arrows move from the
+// line seen: a fill leaves the current cell on the hidden key column, where nothing shows.
+TEST(FlexGrid, FocusByTheKeyboardShowsTheCurrentLineTheArrowsMoveFrom)
+{
+    struct Case {
+        const char *what;
+        Qt::FocusReason reason;
+        std::function<void(FlexGrid &)> before;
+        int row, col, colSel; // current and selection after the focus comes in
+    };
+    const Case cases[] = {
+        {"a fresh fill", Qt::TabFocusReason, [](FlexGrid &) {}, 1, 1, 1},
+        {"a line chosen across the row", Qt::BacktabFocusReason,
+         [](FlexGrid &g) {
+             g.setRow(3);
+             g.setColSel(2);
+         },
+         3, 1, 2},
+        {"a line chosen on a column shown", Qt::OtherFocusReason, [](FlexGrid &g) { g.setCol(2); }, 1, 2, 2},
+        {"a click, which chooses its own cell", Qt::MouseFocusReason, [](FlexGrid &) {}, 1, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        auto *other = new QLineEdit(&window); // first in the focus chain: the window opens in it
+        auto *g = new FlexGrid(&window);
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(other);
+        layout->addWidget(g);
+        g->Fill({QStringLiteral("ID"), QStringLiteral("品名"), QStringLiteral("数量")},
+                {{QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("1")},
+                 {QStringLiteral("2"), QStringLiteral("b"), QStringLiteral("2")},
+                 {QStringLiteral("3"), QStringLiteral("c"), QStringLiteral("3")},
+                 {QStringLiteral("4"), QStringLiteral("d"), QStringLiteral("4")}});
+        g->setColWidth(0, 0);
+        c.before(*g);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_EQ(QApplication::focusWidget(), other);
+        g->setFocus(c.reason);
+        EXPECT_EQ(g->Row(), c.row);
+        EXPECT_EQ(g->Col(), c.col);
+        EXPECT_EQ(g->ColSel(), c.colSel);
+        if (c.reason == Qt::MouseFocusReason)
+            continue;
+        // What the view draws as current is the grid's current cell.
+        EXPECT_EQ(g->currentIndex(), g->model()->index(c.row - 1, c.col));
+        EXPECT_FALSE(g->isColumnHidden(g->currentIndex().column()));
+        QTest::keyClick(g, Qt::Key_Down);
+        EXPECT_EQ(g->Row(), c.row + 1);
+    }
 }
 
 TEST(FlexGrid, FillsFromAStatementAsItSteps)

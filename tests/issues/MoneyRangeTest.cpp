@@ -1,0 +1,191 @@
+#include "IssueFixture.h"
+
+#include "issues/FrmProductOut.h"
+#include "issues/FrmProductOutPatch.h"
+#include "issues/FrmProductScrap.h"
+#include "queries/FrmQInventory.h"
+#include "queries/FrmQTip.h"
+#include "queries/Registration.h"
+#include "receipts/FrmProductIn.h"
+#include "shell/FrmLogin.h"
+#include "shell/FrmMain.h"
+#include "widgets/FlexGrid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A store that already holds a lot past the money range, as an older file or another
+// program left it: 10,000,000 units at 100,000,000.00, expired, of a reagent at its high
+// limit, on a receipt document of the day before; and a reagent without any lot.
+class MoneyRangeTest : public IssueFixture {
+protected:
+    static constexpr qint64 kHugeReceipt = 20260114001;
+
+    void SetUp() override
+    {
+        IssueFixture::SetUp();
+        huge = store.reagent({.name = u"高值试剂"_s, .pinyin = u"GZSJ"_s, .maker = maker, .high = 100});
+        store.receipt({.number = kHugeReceipt, .reagent = huge, .batch = u"H1"_s, .expiry = QDate(2026, 1, 10),
+                       .quantity = 10000000, .price = 100000000, .supplier = supplier, .place = u"一号冰箱"_s});
+        store.reagent({.name = u"无库存试剂"_s, .maker = maker});
+    }
+
+    template <typename Window>
+    static std::unique_ptr<Window> shown()
+    {
+        auto w = std::make_unique<Window>();
+        w->resize(1200, 700);
+        w->show();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        return w;
+    }
+
+    // The issue or scrap window with the huge lot taken by its code, all of it asked for.
+    template <typename Window>
+    static std::unique_ptr<QWidget> takingTheHugeLot()
+    {
+        auto w = shown<Window>();
+        w->CmbField[1]->setEditText(u"检验科"_s);
+        w->CmbField[2]->setEditText(u"张三"_s);
+        typeInto(w->CmbField[3], u"gzsj"_s);
+        w->CmbField[4]->setFocus();
+        w->CmbField[4]->setEditText(u"10000000"_s);
+        return w;
+    }
+
+    // The whole store, to see that a refusal wrote nothing.
+    QString stored()
+    {
+        return db().scalar(u"SELECT (SELECT group_concat(登记ID || ':' || 变动标志) FROM shijibiandongdengji) || '/' || "
+                           "(SELECT group_concat(库存ID || ':' || 数量) FROM shijikucun)"_s)
+            .toString();
+    }
+
+    qint32 huge = 0;
+};
+
+struct TypedLine {
+    const char *window;
+    // Opens the window and enters the line, up to its save.
+    std::function<std::unique_ptr<QWidget>()> enter;
+    const char *focus; // the field the keeper is sent back to
+};
+
+// Typed in any window that forms an amount, a line past the range is refused at its save
+// with the overflow in the common error box, and nothing of it is stored.
+TEST_F(MoneyRangeTest, ALineTypedPastTheRangeIsRefusedAndNothingStored)
+{
+    const TypedLine lines[] = {
+        {"试剂入库",
+         [this]() -> std::unique_ptr<QWidget> {
+             auto w = shown<FrmProductIn>();
+             const QStringList values = {u"20260115001"_s, u"北京医药"_s, u"F1"_s,        u"血清样本"_s,
+                                         u"B9"_s,          u"10000000"_s, u"100000000"_s, u"一号冰箱"_s};
+             w->CmdSave->setFocus();
+             for (int i = 0; i < values.size(); ++i)
+                 w->CmbField[static_cast<size_t>(i)]->setEditText(values.at(i));
+             ModBase::PickGYSID = supplier;
+             ModBase::CurSJID = serum;
+             return w;
+         },
+         "CmbField_5"},
+        {"常规出库", [] { return takingTheHugeLot<FrmProductOut>(); }, "CmbField_4"},
+        {"试剂报损", [] { return takingTheHugeLot<FrmProductScrap>(); }, "CmbField_4"},
+        {"批量出库",
+         []() -> std::unique_ptr<QWidget> {
+             auto w = shown<FrmProductOutPatch>();
+             w->CmbField[1]->setEditText(u"检验科"_s);
+             w->CmbField[2]->setEditText(u"张三"_s);
+             typeInto(w->CmbDH, QString::number(kHugeReceipt));
+             EXPECT_EQ(w->GridTip->Rows(), 2);
+             return w;
+         },
+         nullptr},
+    };
+    for (const TypedLine &line : lines) {
+        SCOPED_TRACE(line.window);
+        const QString before = stored();
+        const std::unique_ptr<QWidget> w = line.enter();
+        dialogs.expect(u"溢出"_s);
+        w->findChild<QPushButton *>(u"CmdSave"_s)->click();
+        EXPECT_TRUE(dialogs.done());
+        EXPECT_EQ(stored(), before);
+        if (line.focus) {
+            QWidget *f = QApplication::focusWidget();
+            ASSERT_NE(f, nullptr);
+            EXPECT_EQ(qobject_cast<QComboBox *>(f->parentWidget()) ? f->parentWidget()->objectName() : f->objectName(),
+                      QString::fromLatin1(line.focus));
+        } else {
+            // The batch shows the line that passes.
+            EXPECT_EQ(w->findChild<FlexGrid *>(u"GridTip"_s)->Row(), 1);
+        }
+    }
+}
+
+// The lists and warnings of such a store are shown whole: the warning window at login with
+// its lot tabs filled and the stock-limit checks run, totalling nothing; the stock query
+// with every lot, the overflow in the common error box for its total, and no report of it.
+TEST_F(MoneyRangeTest, AStoreHoldingALotPastTheRangeShowsItsListsWhole)
+{
+    queries::registerWindows();
+    store.user({.name = u"张工"_s, .code = u"1"_s, .password = u"1"_s});
+    ModBase::TipNow = true;
+    ModBase::SXDays = 30;
+    ModBase::AutoBackup = true;
+    ModBase::BackupPath = dir.path();
+    {
+        FrmMain main;
+        dialogs.expectDialog(u"FrmQTip"_s, [](QDialog *d) {
+            auto *tip = static_cast<FrmQTip *>(d);
+            QStringList tabs;
+            for (int i = 0; i < tip->tbsOptions->count(); ++i)
+                tabs << tip->tbsOptions->tabText(i);
+            EXPECT_EQ(tabs, (QStringList{u"已经过期（1）"_s, u"即将过期（0）"_s, u"库存低（1）"_s, u"库存高（1）"_s}));
+            EXPECT_EQ(tip->GridQ[0]->TextMatrix(1, 3), u"H1"_s);
+            EXPECT_EQ(tip->GridQ[0]->TextMatrix(1, 9), u"1,000,000,000,000,000.00"_s);
+            EXPECT_EQ(tip->GridQ[2]->TextMatrix(1, 0), u"无库存试剂"_s);
+            EXPECT_EQ(tip->GridQ[3]->TextMatrix(1, 0), u"高值试剂"_s);
+            return QDialog::Rejected;
+        });
+        FrmLogin login(&main);
+        login.CmbUserName->setEditText(u"张工"_s);
+        login.txtPassWord->setText(u"1"_s);
+        login.CmdOK->click();
+        EXPECT_TRUE(dialogs.done());
+        EXPECT_TRUE(ModBase::HasTip);
+    }
+
+    auto query = shown<FrmQInventory>();
+    dialogs.expect(u"溢出"_s);
+    query->CmdQyIm[0]->click();
+    EXPECT_TRUE(dialogs.done());
+    ASSERT_EQ(query->GridQ->Rows(), 6);
+    QStringList batches;
+    for (int r = 1; r < query->GridQ->Rows(); ++r)
+        batches << query->GridQ->TextMatrix(r, 3);
+    EXPECT_TRUE(batches.contains(u"H1"_s));
+    EXPECT_TRUE(query->LabTip->text().endsWith(u"－共 5 条记录，总金额：溢出"_s)) << query->LabTip->text().toStdString();
+    dialogs.expect(u"溢出"_s); // and no preview of a report without its total
+    query->CmdPrint->click();
+    EXPECT_TRUE(dialogs.done());
+
+    // A list within the range totals as before.
+    query->CmdQyIm[1]->click();
+    EXPECT_TRUE(query->LabTip->text().endsWith(u"－共 0 条记录，总金额：0.00"_s)) << query->LabTip->text().toStdString();
+}
+
+} // namespace

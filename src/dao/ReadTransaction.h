@@ -4,9 +4,9 @@ namespace dao {
 
 class Database;
 
-// One moment of the store for a report of several statements. The first read takes the
-// engine's shared lock and the deferred transaction keeps it to the end, so every statement
-// sees the same state; a commit elsewhere waits until the guard ends. It ends when it goes
+// One moment of the store for a report of several statements. The guard's first read takes
+// the engine's shared lock and its deferred transaction keeps it to the end, so every
+// statement sees the same state; a commit elsewhere waits until the guard ends. It ends when it goes
 // out of scope, by an exception too. Inside another read it joins that one, and inside a
 // write transaction it reads that transaction's own state; a write transaction cannot start
 // while it lives (Database::begin refuses), since taking the write lock from a read could

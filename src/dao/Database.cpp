@@ -357,6 +357,8 @@ int Database::changes() const
 
 void Database::begin(Lock lock)
 {
+    if (inReadTransaction())
+        throw DaoError(ErrGeneric, QStringLiteral("a write transaction cannot start inside a read transaction"));
     exec(lock == Lock::Exclusive ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("BEGIN IMMEDIATE"));
 }
 

@@ -89,10 +89,13 @@ public:
     // Immediate keeps other writers out; Exclusive keeps readers out too, so a commit never
     // waits for a reader elsewhere.
     enum class Lock { Immediate, Exclusive };
+    // Refused while a ReadTransaction lives.
     void begin(Lock lock = Lock::Immediate);
     void commit();
     void rollback();
     bool inTransaction() const;
+    // True while a ReadTransaction holds the store's moment.
+    bool inReadTransaction() const { return m_readDepth > 0; }
 
     // How long a statement waits on a file that another connection holds, in ms.
     int busyTimeout() const { return m_busyTimeout; }
@@ -108,6 +111,7 @@ public:
     [[noreturn]] void failStep(int rc) const;
 
 private:
+    friend class ReadTransaction;
     Database() = default;
     static std::unique_ptr<Database> openFile(const QString &path, const QString &key, Mode mode,
                                               bool create);
@@ -117,6 +121,7 @@ private:
     QString m_path;
     Mode m_mode = Mode::Shared;
     int m_busyTimeout = 0;
+    int m_readDepth = 0;
     PresenceLock m_lock;
 };
 

@@ -4,6 +4,7 @@
 #include "LedgerOverview.h"
 #include "Stocktaking.h"
 #include "dao/Database.h"
+#include "dao/ReadTransaction.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
 #include "reports/ExportGrid.h"
@@ -221,7 +222,9 @@ void FrmQAll::CmdHZ_Click()
         const queries::Period p = period();
         // No reset: the summary sets its own size, and the sort memory starts afresh.
         GridShow->setTag(QString());
-        showReport(queries::periodSummary(ModData::database(), p), queries::reportTitle(p, queries::OverviewTitle), 0);
+        const GridSnapshot figures =
+            dao::atOneMoment(ModData::database(), [&p](dao::Database &db) { return queries::periodSummary(db, p); });
+        showReport(figures, queries::reportTitle(p, queries::OverviewTitle), 0);
     });
 }
 
@@ -235,7 +238,9 @@ void FrmQAll::CmdQAll_Click(int index)
     switch (index) {
     case 0:
         runReport([this, p] {
-            showReport(queries::overview(ModData::database(), p), queries::reportTitle(p, queries::OverviewTitle), 0);
+            const GridSnapshot figures =
+                dao::atOneMoment(ModData::database(), [&p](dao::Database &db) { return queries::overview(db, p); });
+            showReport(figures, queries::reportTitle(p, queries::OverviewTitle), 0);
         });
         break;
     case 1:
@@ -263,8 +268,9 @@ void FrmQAll::stocktakingList()
     runReport([&] {
         setProgress(0, 1);
         PicState->show();
-        const GridSnapshot list = queries::stocktaking(ModData::database(), p, group,
-                                                       [this](int done, int total) { setProgress(done, total); });
+        const GridSnapshot list = dao::atOneMoment(ModData::database(), [&](dao::Database &db) {
+            return queries::stocktaking(db, p, group, [this](int done, int total) { setProgress(done, total); });
+        });
         PicState->hide();
         showReport(list, queries::reportTitle(p, queries::StocktakingTitle), 1);
     });

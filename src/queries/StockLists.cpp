@@ -1,6 +1,7 @@
 #include "StockLists.h"
 
 #include "dao/Database.h"
+#include "dao/ReadTransaction.h"
 
 namespace queries {
 
@@ -67,6 +68,8 @@ LotCondition byName(const QString &column, const QString &name)
 
 ReagentList reagentList(dao::Database &db, const QString &sql, const QString &candidatesSql)
 {
+    // An empty list and the test whether anything was judged read one moment.
+    const dao::ReadTransaction moment(db);
     ReagentList list;
     list.rows = db.select(sql);
     list.candidates = !list.rows.empty() || db.scalar(candidatesSql).toInt() != 0;

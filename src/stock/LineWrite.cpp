@@ -8,8 +8,9 @@ namespace stock {
 
 void requireTransaction(dao::Database &db)
 {
-    if (!db.inTransaction())
-        throw std::logic_error("a line write needs the caller's open transaction");
+    // A report's read transaction is no write's: its lock cannot be raised safely.
+    if (!db.inTransaction() || db.inReadTransaction())
+        throw std::logic_error("a line write needs the caller's open write transaction");
 }
 
 } // namespace stock

@@ -1,5 +1,6 @@
 #include "GridText.h"
 #include "LedgerFixture.h"
+#include "SaveBetweenStatements.h"
 
 #include "platform/CodePage936.h"
 #include "queries/FrmQAll.h"
@@ -20,6 +21,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -375,4 +377,69 @@ TEST_F(FrmQAllTest, TabFollowsTheScreen)
     QStringList back = order;
     std::reverse(back.begin(), back.end());
     EXPECT_EQ(walk(Qt::ShiftModifier), back);
+}
+
+// Another workstation saves a receipt line between two statements of a report. The report
+// reads one moment all the same, so the cells that show one figure two ways agree; the
+// save waits until the report has read and is then stored, and the next report takes it in.
+TEST_F(FrmQAllTest, EveryFigureOfAReportIsOfOneMomentWhileAnotherWorkstationSaves)
+{
+    const qint32 r1 = reagent(u"血清"_s, u"生化"_s);
+    const qint32 supplier = store.supplier(u"北京医药"_s);
+    const auto receipt = [&](const QDate &date, const QString &batch) {
+        return receipts::ReceiptLine{.number = 20260115001, .invoice = u"F1"_s, .date = date, .reagentId = r1,
+                                     .batch = batch, .expiry = QDate(2027, 1, 31), .quantity = 2, .price = 12.5,
+                                     .supplierId = supplier, .userId = ModBase::UserID, .place = u"一号冰箱"_s};
+    };
+    receipts::saveReceiptLine(db(), receipt(QDate(2025, 12, 10), u"B1"_s));
+    receipts::saveReceiptLine(db(), receipt(QDate(2026, 1, 5), u"B2"_s));
+    open();
+    w->DTPrq[0]->setDate(QDate(2025, 12, 1));
+    w->DTPrq[1]->setDate(ModBase::SysDate);
+
+    using Pairs = QList<std::pair<std::string, std::string>>;
+    const auto cell = [this](int row, int col) { return w->GridShow->TextMatrix(row, col).toStdString(); };
+    const struct {
+        const char *report;
+        std::function<void()> run;
+        std::function<Pairs()> agreeing;
+    } cases[] = {
+        // 期末库存 and 当前库存.
+        {"概况", [&] { QTest::mouseClick(w->CmdQAll[0], Qt::LeftButton); },
+         [&] { return Pairs{{cell(1, 5), cell(1, 6)}}; }},
+        // 本期入库 and 当前库存, amount and count: every lot was received within the period.
+        {"时段汇总",
+         [&] {
+             answerMenu(u"概况"_s);
+             QTest::mouseClick(w->CmdHZ, Qt::LeftButton);
+         },
+         [&] { return Pairs{{cell(1, 1), cell(1, 4)}, {cell(2, 1), cell(2, 4)}}; }},
+        // The reagent's 期末库存 and 当前库存; 期末金额 and 库存金额 of the 合计 row.
+        {"试剂盘点",
+         [&] {
+             answerMenu(u"全部组别"_s);
+             QTest::mouseClick(w->CmdQAll[1], Qt::LeftButton);
+         },
+         [&] { return Pairs{{cell(1, 13), cell(1, 15)}, {cell(2, 14), cell(2, 16)}}; }},
+    };
+    int saves = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.report);
+        Pairs during;
+        {
+            SaveBetweenStatements other(db(), receipt(ModBase::SysDate, u"W%1"_s.arg(++saves)));
+            c.run();
+            during = c.agreeing();
+            EXPECT_TRUE(other.stored());
+            EXPECT_TRUE(other.waited());
+        }
+        for (const auto &[a, b] : during)
+            EXPECT_EQ(a, b);
+        c.run();
+        const Pairs after = c.agreeing();
+        for (const auto &[a, b] : after)
+            EXPECT_EQ(a, b);
+        EXPECT_NE(after, during);
+    }
+    EXPECT_EQ(count(u"shijikucun"_s), 2 + saves);
 }

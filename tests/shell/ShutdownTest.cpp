@@ -1,7 +1,9 @@
 #include "ScriptedDialogs.h"
 #include "StoreFixture.h"
 #include "dao/PresenceLock.h"
+#include "platform/Profile.h"
 #include "shell/FrmMain.h"
+#include "shell/FrmOptions.h"
 #include "shell/ModBase.h"
 #include "shell/ModData.h"
 #include "shell/ModINI.h"
@@ -9,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QRegularExpression>
 
 using namespace ModBase;
@@ -146,4 +149,47 @@ TEST_F(ShutdownTest, ClosingTheMainWindowRunsTheWholeShutdown)
     EXPECT_EQ(backups(BackupPath).size(), 1);
     EXPECT_EQ(key(u"软件打开次数", u"times"), QStringLiteral("4"));
     EXPECT_EQ(DB(), nullptr);
+}
+
+// Two programs started from one program folder share its settings file. Each sets the backup
+// folder in turn, this one through its options, the other by writing the file itself; then
+// this one exits. The folder set last is the one that stays, and the exit backup goes there.
+TEST_F(ShutdownTest, AnExitKeepsABackupFolderThatAnotherProgramSetSinceThisOneRead)
+{
+    const QString mine = dir.file(QStringLiteral("本机备份"));
+    const QString theirs = dir.file(QStringLiteral("他机备份"));
+    const struct {
+        const char *steps; // in order: m this program's options, t the other program
+        QString kept;
+        QString backupIn;
+    } cases[] = {
+        {"t", theirs, theirs + u'/'},
+        {"m", mine + u'/', mine + u'/'},
+        {"mt", theirs, theirs + u'/'},
+        {"tm", mine + u'/', mine + u'/'},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.steps);
+        QFile::remove(IniFile);
+        for (const QString &folder : {mine, theirs})
+            QDir(folder).removeRecursively();
+        ASSERT_TRUE(LoadSettings()); // no backup folder yet
+        for (const char *step = c.steps; *step; ++step) {
+            if (*step == 't') {
+                platform::profile::write(IniFile, QStringLiteral("自动备份数据库"), QStringLiteral("备份目录"), theirs);
+                continue;
+            }
+            FrmOptions options;
+            dialogs.expectFolder(mine);
+            options.CmdGetDir->click();
+        }
+        {
+            FrmMain main;
+            UserName = QStringLiteral("张工");
+            main.DoIt(6);
+        }
+        EXPECT_EQ(key(u"自动备份数据库", u"备份目录"), c.kept);
+        EXPECT_EQ(key(u"上次登陆用户", u"用户名"), QStringLiteral("张工"));
+        EXPECT_EQ(backups(c.backupIn).size(), 1);
+    }
 }

@@ -1,6 +1,7 @@
 #include "BenchSupport.h"
 
 #include "dao/Database.h"
+#include "dao/LiveCopy.h"
 #include "queries/FrmQOut.h"
 #include "queries/MovementQueryKind.h"
 #include "queries/MovementSearch.h"
@@ -162,3 +163,19 @@ static void WorkstationsQuery_pieces(benchmark::State &state)
 }
 BENCHMARK(WorkstationsQuery_pieces)->Name("save_during_query_out_unlimited/pieces")
     ->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The backup from the menu (the copy under the write lock) while a colleague saves a line
+// every 50 ms: a save waits for the copy, which over a share takes as long as the file
+// takes to cross it.
+static void WorkstationsBackup_program(benchmark::State &state)
+{
+    bench::ProgramFolder folder(true);
+    const QString target = folder.path() + QStringLiteral("/备份.dat");
+    SavingColleague colleague;
+    colleague.start();
+    for (auto _ : state)
+        dao::copyLiveFile(*ModBase::DB(), target);
+    colleague.stop();
+    colleague.report(state);
+}
+BENCHMARK(WorkstationsBackup_program)->Name("save_during_backup/program")->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -415,7 +415,8 @@ int Database::onBusy(void *self, int count)
         db->m_waitShown = true;
         db->m_waitHook(true);
     }
-    const auto next = std::chrono::milliseconds(kRetryMs[std::min<size_t>(static_cast<size_t>(count), kRetryMs.size() - 1)]);
+    const size_t tries = std::min<size_t>(static_cast<size_t>(count), kRetryMs.size() - 1);
+    const auto next = std::chrono::milliseconds(kRetryMs[tries]);
     std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(next, bound - waited));
     return 1;
 }

@@ -10,10 +10,17 @@
 #include <QFileInfo>
 #include <QTime>
 
+#include <array>
+#include <thread>
+
 namespace dao {
 namespace {
 
-constexpr int kBusyTimeoutMs = 5000;
+// A wait shorter than this is not shown: a colleague's save takes a few milliseconds.
+constexpr auto kShowWaitAfter = std::chrono::milliseconds(300);
+// The engine's own steps between tries, then every 50 ms: a save gets in soon after the
+// reading it waits for ends, and a share sees a few lock requests a second.
+constexpr std::array<int, 10> kRetryMs = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50};
 // The page cache of the connection, in KiB: room for the reagent register, the lots and
 // the date range of a year of movements on a store of fifty thousand reagents and two
 // million lines (the engine's default of 2 MiB rereads and decrypts them every query).
@@ -220,7 +227,8 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
     rc = sqlite3_key(db->m_db, k.constData(), static_cast<int>(k.size()));
     if (rc != SQLITE_OK)
         db->fail(rc);
-    db->setBusyTimeout(kBusyTimeoutMs);
+    sqlite3_busy_handler(db->m_db, &Database::onBusy, db.get());
+    db->setBusyTimeout(WaitBoundMs);
     sqlite3_extended_result_codes(db->m_db, 1);
     // The probe read: a wrong key or a damaged file shows here, not at the first query.
     try {
@@ -262,7 +270,9 @@ sqlite3_stmt *Database::prepare(const QString &sql, const QVariantList &params)
 {
     sqlite3_stmt *stmt = nullptr;
     const QByteArray text = sql.toUtf8();
+    // Reading the schema first can wait like any statement.
     const int rc = sqlite3_prepare_v2(m_db, text.constData(), static_cast<int>(text.size()), &stmt, nullptr);
+    endWait();
     if (rc != SQLITE_OK)
         fail(rc);
     if (sqlite3_bind_parameter_count(stmt) != params.size()) {
@@ -278,7 +288,7 @@ void Database::exec(const QString &sql, const QVariantList &params)
 {
     StmtGuard g{prepare(sql, params)};
     int rc;
-    while ((rc = sqlite3_step(g.stmt)) == SQLITE_ROW) {
+    while ((rc = step(g.stmt)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE)
         failStep(rc);
@@ -288,6 +298,7 @@ void Database::execScript(const QString &sql)
 {
     char *err = nullptr;
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    endWait();
     if (rc != SQLITE_OK) {
         const QString message = err ? QString::fromUtf8(err) : errorText(m_db);
         sqlite3_free(err);
@@ -304,7 +315,7 @@ Result Database::select(const QString &sql, const QVariantList &params)
         result.columns.append(QString::fromUtf8(sqlite3_column_name(g.stmt, i)));
     auto names = std::make_shared<const QStringList>(result.columns);
     int rc;
-    while ((rc = sqlite3_step(g.stmt)) == SQLITE_ROW) {
+    while ((rc = step(g.stmt)) == SQLITE_ROW) {
         QVariantList values;
         values.reserve(n);
         for (int i = 0; i < n; ++i)
@@ -328,7 +339,7 @@ void Database::each(const QString &sql, const QVariantList &params,
     columns(names);
     const StepRow current(g.stmt);
     int rc;
-    while ((rc = sqlite3_step(g.stmt)) == SQLITE_ROW)
+    while ((rc = step(g.stmt)) == SQLITE_ROW)
         row(current);
     if (rc != SQLITE_DONE)
         failStep(rc);
@@ -337,7 +348,7 @@ void Database::each(const QString &sql, const QVariantList &params,
 QVariant Database::scalar(const QString &sql, const QVariantList &params)
 {
     StmtGuard g{prepare(sql, params)};
-    const int rc = sqlite3_step(g.stmt);
+    const int rc = step(g.stmt);
     if (rc == SQLITE_ROW)
         return sqlite3_column_count(g.stmt) > 0 ? columnValue(g.stmt, 0) : QVariant();
     if (rc != SQLITE_DONE)
@@ -380,8 +391,46 @@ bool Database::inTransaction() const
 
 void Database::setBusyTimeout(int ms)
 {
-    sqlite3_busy_timeout(m_db, ms);
     m_busyTimeout = ms;
+}
+
+int Database::step(sqlite3_stmt *stmt)
+{
+    const int rc = sqlite3_step(stmt);
+    endWait();
+    return rc;
+}
+
+int Database::onBusy(void *self, int count)
+{
+    auto *db = static_cast<Database *>(self);
+    const auto now = std::chrono::steady_clock::now();
+    if (!db->m_waiting) {
+        db->m_waiting = true;
+        db->m_waitStart = now;
+    }
+    const auto waited = now - db->m_waitStart;
+    const auto bound = std::chrono::milliseconds(db->m_busyTimeout);
+    if (waited >= bound)
+        return 0;
+    if (!db->m_waitShown && waited >= kShowWaitAfter && db->m_waitHook) {
+        db->m_waitShown = true;
+        db->m_waitHook(true);
+    }
+    const size_t tries = std::min<size_t>(static_cast<size_t>(count), kRetryMs.size() - 1);
+    const auto next = std::chrono::milliseconds(kRetryMs[tries]);
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(next, bound - waited));
+    return 1;
+}
+
+void Database::endWait()
+{
+    m_waiting = false;
+    if (m_waitShown) {
+        m_waitShown = false;
+        if (m_waitHook)
+            m_waitHook(false);
+    }
 }
 
 bool Database::hasTable(const QString &name)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -97,9 +98,20 @@ public:
     // True while a ReadTransaction holds the store's moment.
     bool inReadTransaction() const { return m_readDepth > 0; }
 
-    // How long a statement waits on a file that another connection holds, in ms.
+    // How long a statement waits at most on a file that another workstation reads, copies
+    // or writes: past the largest query on a slow workstation (15 s on the large store) and a
+    // backup over a slow share (40 s for 448 MB at 100 Mbit/s), with room for the store to
+    // grow. Past it the statement fails with ErrLocked and its transaction writes nothing.
+    static constexpr int WaitBoundMs = 120000;
+    // How long a statement waits here, in ms (WaitBoundMs unless shortened).
     int busyTimeout() const { return m_busyTimeout; }
     void setBusyTimeout(int ms);
+    // Called with true when a statement has waited a moment on another workstation, and
+    // with false when the statement goes on or gives up. It runs inside the engine's call on
+    // this connection: it must not use the connection, nor run the event loop (which could).
+    using WaitHook = std::function<void(bool waiting)>;
+    void setWaitHook(WaitHook hook) { m_waitHook = std::move(hook); }
+    const WaitHook &waitHook() const { return m_waitHook; }
 
     bool hasTable(const QString &name);
     bool hasView(const QString &name);
@@ -116,16 +128,28 @@ private:
     static std::unique_ptr<Database> openFile(const QString &path, const QString &key, Mode mode,
                                               bool create);
     sqlite3_stmt *prepare(const QString &sql, const QVariantList &params);
+    // Every call that can meet a lock held elsewhere goes through these, so a wait shown
+    // ends as soon as the engine comes back.
+    int step(sqlite3_stmt *stmt);
+    static int onBusy(void *self, int count);
+    void endWait();
 
     sqlite3 *m_db = nullptr;
     QString m_path;
     Mode m_mode = Mode::Shared;
     int m_busyTimeout = 0;
     int m_readDepth = 0;
+    WaitHook m_waitHook;
+    bool m_waiting = false;
+    bool m_waitShown = false;
+    std::chrono::steady_clock::time_point m_waitStart;
     PresenceLock m_lock;
 };
 
 // Rolls back unless committed: every save or reversal of a document line is one of these.
+// It takes the write lock as it begins, so a writer never holds a read lock that it must
+// later raise while another writer waits for it to go (the engine would refuse one of
+// them at once, without waiting); a lone INSERT, UPDATE or DELETE takes it as it starts too.
 class Transaction {
 public:
     explicit Transaction(Database &db, Database::Lock lock = Database::Lock::Immediate);
@@ -141,7 +165,8 @@ private:
 };
 
 // Work that can be left for later: while it lives, a statement on a file in use elsewhere
-// fails at once with ErrLocked instead of waiting; the connection's wait comes back after.
+// fails at once with ErrLocked instead of waiting (and shows no wait); the connection's
+// wait comes back after.
 class NoWaiting {
 public:
     explicit NoWaiting(Database &db) : m_db(db), m_was(db.busyTimeout()) { db.setBusyTimeout(0); }

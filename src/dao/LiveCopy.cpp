@@ -32,13 +32,15 @@ constexpr sqlite3_int64 kPiece = 1 << 20;
 
 } // namespace
 
-void copyLiveFile(Database &db, const QString &target)
+void copyLiveFile(Database &db, const QString &target, const std::function<void()> &held)
 {
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
         cannotWrite(out, target);
     {
         Transaction hold(db);
+        if (held)
+            held();
         // Read through the engine's own handle of the file: a second handle of ours, once
         // closed, would drop every lock this process holds on the file.
         sqlite3_file *file = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/System.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -146,6 +147,25 @@ void SetStatus(const QString &message, bool busy)
     else
         g_statusPanel->setText(busy ? message + QStringLiteral("，请等待...") : message);
     g_statusPanel->repaint();
+}
+
+void ShowDatabaseWait(bool waiting)
+{
+    // This runs inside the engine's call: the panel is painted at once and no event is
+    // dispatched, since a handler reached from the event loop could use the very
+    // connection that waits.
+    static QString before;
+    if (waiting) {
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        before = g_statusPanel ? g_statusPanel->text() : QString();
+        SetStatus(QStringLiteral("数据库正被其他用户使用"), true);
+        return;
+    }
+    QGuiApplication::restoreOverrideCursor();
+    if (g_statusPanel) {
+        g_statusPanel->setText(before);
+        g_statusPanel->repaint();
+    }
 }
 
 void EnterToTab(int &keyCode)

@@ -116,6 +116,9 @@ void ShowErr(const std::exception &e);
 // The first status panel, which SetStatus writes (the main window installs it).
 void SetStatusPanel(QLabel *panel);
 void SetStatus(const QString &message, bool busy = false);
+// The shared connection's wait on another workstation: true shows the hourglass and
+// "数据库正被其他用户使用，请等待..." at once, false puts back the pointer and the status text.
+void ShowDatabaseWait(bool waiting);
 // Enter (13) becomes a Tab to the focused field and the key is swallowed (set to 0).
 void EnterToTab(int &keyCode);
 

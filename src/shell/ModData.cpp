@@ -92,6 +92,7 @@ void OpenDB()
     g_rs.reset();
     g_db.reset();
     g_db = dao::Database::open(ModBase::DBFile, ModBase::DBPassword);
+    g_db->setWaitHook(&ModBase::ShowDatabaseWait);
 }
 
 void OpenRS()

@@ -185,4 +185,4 @@ TEST_P(BackupWhileSavingTest, TheCopyAtCloseIsSoundAndHoldsWholeLines)
     expectStoredLines(inCopy, workstation.stored());
 }
 
-INSTANTIATE_TEST_SUITE_P(Waits, BackupWhileSavingTest, ::testing::Values(5000, 1));
+INSTANTIATE_TEST_SUITE_P(Waits, BackupWhileSavingTest, ::testing::Values(dao::Database::WaitBoundMs, 1));

@@ -120,12 +120,18 @@ TEST_F(DbMaintenanceTest, ABackupThatCannotHaveTheFileShowsTheErrorAndLeavesTheD
     const QString file = backup();
     const QByteArray before = dir.read(QStringLiteral("备份/") + QFileInfo(file).fileName());
     addGroups(1);
-    // Another workstation in the middle of a save keeps the file past the wait.
+    // Another workstation starts a save while the keeper chooses the folder and keeps the
+    // file past the wait, shortened here from its bound of minutes.
     auto other = dao::Database::open(DBFile, DBPassword);
-    other->begin();
     {
         ScriptedDialogs dialogs;
-        dialogs.expectFolder(backups).expect(QStringLiteral("不能更新：数据库正被其他用户锁定。"));
+        dialogs
+            .expectFolder(backups,
+                          [&] {
+                              db().setBusyTimeout(300);
+                              other->begin();
+                          })
+            .expect(QStringLiteral("不能更新：数据库正被其他用户锁定。"));
         DbMaintenance::BackupDB(nullptr);
     }
     other->rollback();

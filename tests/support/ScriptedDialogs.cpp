@@ -44,9 +44,15 @@ ScriptedDialogs &ScriptedDialogs::expectDialog(const QString &objectName, Dialog
     return *this;
 }
 
-ScriptedDialogs &ScriptedDialogs::expectFolder(const QString &answer)
+ScriptedDialogs &ScriptedDialogs::expectFolder(const QString &answer, const std::function<void()> &meanwhile)
 {
-    m_steps.push_back({Kind::Folder, answer, false, platform::Answer::Ok, {}});
+    DialogHandler handler;
+    if (meanwhile)
+        handler = [meanwhile](QDialog *) {
+            meanwhile();
+            return 0;
+        };
+    m_steps.push_back({Kind::Folder, answer, false, platform::Answer::Ok, handler});
     return *this;
 }
 
@@ -118,7 +124,11 @@ int ScriptedDialogs::exec(QDialog *dialog)
 QString ScriptedDialogs::browseFolder(QWidget *, const QString &title, const QString &)
 {
     Step s;
-    return take(Kind::Folder, title, s) ? s.text : QString();
+    if (!take(Kind::Folder, title, s))
+        return QString();
+    if (s.handler)
+        s.handler(nullptr);
+    return s.text;
 }
 
 QString ScriptedDialogs::openFileName(QWidget *, const QString &title, const QString &, const QString &)

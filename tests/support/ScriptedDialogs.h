@@ -27,7 +27,8 @@ public:
     // A modal window whose objectName is given (empty: any); the handler plays the user
     // (fill fields, click buttons) and returns the dialog's result.
     ScriptedDialogs &expectDialog(const QString &objectName, DialogHandler handler);
-    ScriptedDialogs &expectFolder(const QString &answer);
+    // A folder dialog answered with a folder; meanwhile runs while the keeper chooses it.
+    ScriptedDialogs &expectFolder(const QString &answer, const std::function<void()> &meanwhile = {});
     ScriptedDialogs &expectOpenFile(const QString &answer);
     ScriptedDialogs &expectSaveFile(const QString &answer);
 

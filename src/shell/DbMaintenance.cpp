@@ -96,7 +96,8 @@ bool soundDatabase(const QString &path)
         auto db = dao::Database::open(path, ModBase::DBPassword);
         if (db->scalar(QStringLiteral("PRAGMA integrity_check")).toString() != QStringLiteral("ok"))
             return false;
-        db->select(kStockList);
+        // Stepped through, never held: a large store's list would cost a hundred megabytes.
+        db->each(kStockList, {}, [](const QStringList &) {}, [](const dao::StepRow &) {});
         if (!knownVersion(ModDBtoNEW::DetectDBVersion(*db)) || !ModDBtoNEW::UpgradeDB(*db))
             return false;
         ModDBtoNEW::CompleteIndexes(*db);

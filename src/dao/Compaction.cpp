@@ -31,12 +31,15 @@ private:
     char *m_was;
 };
 
-} // namespace
-
+// The free space a compaction asks for beside a database file of fileSize bytes: the new
+// file (at most as large as the old) and the journal of the pages it overwrites (each page
+// and a few bytes more), with a margin.
 qint64 compactionRoom(qint64 fileSize)
 {
     return fileSize * 2 + fileSize / 16;
 }
+
+} // namespace
 
 bool compactDatabase(const QString &path, const QString &key)
 {

@@ -1,22 +1,15 @@
 #pragma once
 
-#include <QtGlobal>
-
 class QString;
 
 namespace dao {
 
 // Rewrites the database file without its free space, holding it alone. The engine builds
 // the new file on disk in the database's own folder, never in memory, then copies it back
-// through its rollback journal; so that folder needs room for both (compactionRoom).
-// Without that room nothing is done and false comes back, the file as it was. Throws
-// DaoError when another program has the file open or the engine fails; the journal then
-// leaves the file as it was.
+// through its rollback journal; so that folder needs room for both: twice the file and a
+// sixteenth more. Without that room nothing is done and false comes back, the file as it
+// was. Throws DaoError when another program has the file open or the engine fails; the
+// journal then leaves the file as it was.
 bool compactDatabase(const QString &path, const QString &key);
-
-// The free space a compaction asks for beside a database file of fileSize bytes: the new
-// file (at most as large as the old) and the journal of the pages it overwrites (each page
-// and a few bytes more), with a margin.
-qint64 compactionRoom(qint64 fileSize);
 
 } // namespace dao

@@ -112,15 +112,36 @@ double peakMemoryMb()
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-double residentMemoryMb()
+namespace {
+
+// A field of /proc/self/status given in kB, in MB.
+double statusMb(const QByteArray &field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return 0;
+}
+
+} // namespace
+
+double residentMemoryMb()
+{
+    return statusMb("VmRSS:");
+}
+
+double residentPeakMb()
+{
+    return statusMb("VmHWM:");
+}
+
+bool resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
 
 } // namespace bench

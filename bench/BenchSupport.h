@@ -33,5 +33,10 @@ private:
 double peakMemoryMb();
 // The resident set now, in MB.
 double residentMemoryMb();
+// The resident set's peak since the last resetPeakMemory (or the start), in MB.
+double residentPeakMb();
+// Starts the peak of residentPeakMb again from the resident set now; false where the
+// system does not allow it (run the case alone then).
+bool resetPeakMemory();
 
 } // namespace bench

@@ -40,6 +40,50 @@ private:
     QString m_folder;
 };
 
+// Answers the restore's question Yes, stands in for the password typed right, and chooses
+// one file, so the restore from the menu runs unattended.
+class RestoreDesktop final : public platform::Dialogs {
+public:
+    explicit RestoreDesktop(const QString &file) : m_file(file) { platform::setDialogs(this); }
+    ~RestoreDesktop() override { platform::setDialogs(nullptr); }
+    platform::Answer message(const platform::MessageBoxSpec &spec) override
+    {
+        lastMessage = spec.text;
+        return spec.buttons == platform::Buttons::YesNo ? platform::Answer::Yes : platform::Answer::Ok;
+    }
+    int exec(QDialog *) override
+    {
+        ModBase::PSWOK = true;
+        return QDialog::Accepted;
+    }
+    QString browseFolder(QWidget *, const QString &, const QString &) override { return {}; }
+    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return m_file; }
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
+
+    QString lastMessage;
+
+private:
+    QString m_file;
+};
+
+// The program's memory around one run of a maintenance operation: the resident set before
+// it, its peak during it and the resident set after it, in MB.
+class MemoryAround {
+public:
+    MemoryAround() : m_before(bench::residentMemoryMb()), m_peakReset(bench::resetPeakMemory()) {}
+    void report(benchmark::State &state) const
+    {
+        state.counters["resident_before_mb"] = m_before;
+        // Without a reset the peak is the process's: run the case alone then.
+        state.counters["peak_mb"] = m_peakReset ? bench::residentPeakMb() : bench::peakMemoryMb();
+        state.counters["resident_after_mb"] = bench::residentMemoryMb();
+    }
+
+private:
+    double m_before;
+    bool m_peakReset;
+};
+
 } // namespace
 
 // Start-up to the login: settings, the database check and first opening, the schema
@@ -130,15 +174,20 @@ static void MenuBackup_program(benchmark::State &state)
 }
 BENCHMARK(MenuBackup_program)->Name("backup_menu/program")->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Compaction of a private copy of the store, against VACUUM on an open connection.
+// 数据库 > 压缩数据库 on a private copy of the store: the compaction under the exclusive lock
+// and the connection opened again, against VACUUM on an open connection; with the memory
+// around the last run.
 static void Compact_program(benchmark::State &state)
 {
     bench::ProgramFolder folder(true);
     for (auto _ : state) {
+        const MemoryAround memory;
         if (!ModData::CompactDB()) {
             state.SkipWithError("compaction refused");
             break;
         }
+        ModData::OpenDB();
+        memory.report(state);
     }
 }
 BENCHMARK(Compact_program)->Name("compact/program")->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -148,7 +197,47 @@ static void Compact_bare(benchmark::State &state)
     bench::ProgramFolder folder(true);
     ModData::CloseAll();
     auto db = dao::Database::open(folder.databaseFile(), ModBase::DBPassword);
-    for (auto _ : state)
+    for (auto _ : state) {
+        const MemoryAround memory;
         db->exec(QStringLiteral("VACUUM"));
+        memory.report(state);
+    }
 }
 BENCHMARK(Compact_bare)->Name("compact/bare")->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// 数据库 > 恢复数据库 of a backup (a copy of the store in the backup folder) over a private
+// copy of the store: the copy beside the database in pieces, its check and the
+// replacement; with the memory around the last run. Against a plain copy of the file and
+// the engine's integrity check of it.
+static void Restore_program(benchmark::State &state)
+{
+    bench::ProgramFolder folder(true);
+    const QString backup = folder.path() + QStringLiteral("/备份/20261210试剂管理备份MarloSJGL.dat");
+    QDir().mkpath(folder.path() + QStringLiteral("/备份"));
+    QFile::copy(bench::storePath(), backup);
+    ModBase::SuperUser = true;
+    RestoreDesktop desktop(backup);
+    for (auto _ : state) {
+        const MemoryAround memory;
+        if (!DbMaintenance::RestoreDB(nullptr)) {
+            state.SkipWithError(qPrintable(desktop.lastMessage));
+            break;
+        }
+        memory.report(state);
+    }
+}
+BENCHMARK(Restore_program)->Name("restore/program")->Unit(benchmark::kMillisecond)->Iterations(2);
+
+static void Restore_bare(benchmark::State &state)
+{
+    bench::ProgramFolder folder(true);
+    ModData::CloseAll();
+    const QString target = folder.path() + QStringLiteral("/copy.dat");
+    for (auto _ : state) {
+        QFile::remove(target);
+        QFile::copy(folder.databaseFile(), target);
+        benchmark::DoNotOptimize(
+            dao::Database::open(target, ModBase::DBPassword)->scalar(QStringLiteral("PRAGMA integrity_check")));
+    }
+}
+BENCHMARK(Restore_bare)->Name("restore/bare")->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -221,6 +221,7 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     setUpEngineMemory();
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db->m_db, flags, nullptr);
+    addConnection(db->m_db);
     if (rc != SQLITE_OK)
         db->fail(rc);
     const QByteArray k = key.toUtf8();
@@ -248,6 +249,7 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
 
 Database::~Database()
 {
+    removeConnection(m_db);
     if (m_db)
         sqlite3_close_v2(m_db);
 }

@@ -6,11 +6,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <mutex>
 #include <vector>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace dao {
 namespace {
@@ -46,14 +50,33 @@ int slotBytes(int slotClass)
            + static_cast<int>(sizeof(Header));
 }
 
-// The slots are carved from huge-page chunks and never given back: the caches' size is
-// bounded, and a closed connection's pages serve the next one.
+// The slots are carved from huge-page chunks, kept for reuse while the caches live: a closed
+// connection's pages serve the next one. A chunk none of whose slots is in use any more can
+// be given back (giveBackFreeChunks).
 struct Slots {
+    struct Chunk {
+        char *begin;
+        int carved = 0;
+    };
+
     std::mutex lock;
     std::array<void *, kRangeStarts.size() * kStepsPerRange> free{};
-    std::vector<std::unique_ptr<char, void (*)(void *)>> chunks;
+    std::vector<Chunk> chunks; // the last one is carved from
     char *next = nullptr;
     char *end = nullptr;
+
+    static void *nextOf(void *slot)
+    {
+        void *n;
+        std::memcpy(&n, slot, sizeof(void *));
+        return n;
+    }
+    static void setNext(void *slot, void *n) { std::memcpy(slot, &n, sizeof(void *)); }
+    // Chunks are allocated whole huge pages, aligned to their size.
+    static char *chunkOf(void *slot)
+    {
+        return reinterpret_cast<char *>(reinterpret_cast<std::uintptr_t>(slot) & ~(hugepages::PageSize - 1));
+    }
 
     void *take(int slotClass)
     {
@@ -61,23 +84,25 @@ struct Slots {
         void *&head = free[static_cast<size_t>(slotClass)];
         if (head) {
             void *slot = head;
-            std::memcpy(&head, slot, sizeof(void *));
+            head = nextOf(slot);
             return slot;
         }
         const int bytes = slotBytes(slotClass);
         if (end - next < bytes) {
-            void *chunk = nullptr;
+            char *chunk = nullptr;
             try {
-                chunk = hugepages::allocate(hugepages::PageSize);
+                chunks.reserve(chunks.size() + 1);
+                chunk = static_cast<char *>(hugepages::allocate(hugepages::PageSize));
             } catch (const std::bad_alloc &) {
                 return nullptr;
             }
-            chunks.emplace_back(static_cast<char *>(chunk), [](void *c) { hugepages::release(c); });
-            next = static_cast<char *>(chunk);
+            chunks.push_back({chunk});
+            next = chunk;
             end = next + hugepages::PageSize;
         }
         void *slot = next;
         next += bytes;
+        ++chunks.back().carved;
         return slot;
     }
 
@@ -85,8 +110,57 @@ struct Slots {
     {
         const std::lock_guard<std::mutex> guard(lock);
         void *&head = free[static_cast<size_t>(slotClass)];
-        std::memcpy(slot, &head, sizeof(void *));
+        setNext(slot, head);
         head = slot;
+    }
+
+    void giveBackFreeChunks()
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        std::vector<std::pair<char *, int>> freeIn; // chunk, its free slots; sorted by chunk
+        freeIn.reserve(chunks.size());
+        for (const Chunk &c : chunks)
+            freeIn.emplace_back(c.begin, 0);
+        std::sort(freeIn.begin(), freeIn.end());
+        const auto entryOf = [&freeIn](void *slot) {
+            return std::lower_bound(freeIn.begin(), freeIn.end(), std::pair<char *, int>(chunkOf(slot), 0));
+        };
+        for (void *head : free)
+            for (void *slot = head; slot; slot = nextOf(slot))
+                ++entryOf(slot)->second;
+        std::vector<char *> unused;
+        for (const Chunk &c : chunks)
+            if (entryOf(c.begin)->second == c.carved)
+                unused.push_back(c.begin);
+        if (unused.empty())
+            return;
+        std::sort(unused.begin(), unused.end());
+        const auto isUnused = [&unused](void *slot) {
+            return std::binary_search(unused.begin(), unused.end(), chunkOf(slot));
+        };
+        for (void *&head : free) {
+            void *kept = nullptr;
+            void *last = nullptr;
+            for (void *slot = head; slot; slot = nextOf(slot)) {
+                if (isUnused(slot))
+                    continue;
+                if (last)
+                    setNext(last, slot);
+                else
+                    kept = slot;
+                last = slot;
+            }
+            if (last)
+                setNext(last, nullptr);
+            head = kept;
+        }
+        if (isUnused(chunks.back().begin)) {
+            next = nullptr;
+            end = nullptr;
+        }
+        std::erase_if(chunks, [&isUnused](const Chunk &c) { return isUnused(c.begin); });
+        for (char *chunk : unused)
+            hugepages::release(chunk);
     }
 };
 
@@ -168,6 +242,17 @@ int engineInit(void *)
 
 void engineShutdown(void *) {}
 
+struct Connections {
+    std::mutex lock;
+    std::vector<sqlite3 *> open;
+};
+
+Connections &connections()
+{
+    static Connections &c = *new Connections;
+    return c;
+}
+
 } // namespace
 
 void setUpEngineMemory()
@@ -180,6 +265,38 @@ void setUpEngineMemory()
         // keeps malloc, which works the same.
         sqlite3_config(SQLITE_CONFIG_MALLOC, &methods);
     });
+}
+
+void addConnection(sqlite3 *db)
+{
+    if (!db)
+        return;
+    Connections &c = connections();
+    const std::lock_guard<std::mutex> guard(c.lock);
+    c.open.push_back(db);
+}
+
+void removeConnection(sqlite3 *db)
+{
+    Connections &c = connections();
+    const std::lock_guard<std::mutex> guard(c.lock);
+    std::erase(c.open, db);
+}
+
+void giveMemoryBack()
+{
+    {
+        Connections &c = connections();
+        const std::lock_guard<std::mutex> guard(c.lock);
+        // Only pages no statement holds; the next query reads them again.
+        for (sqlite3 *db : c.open)
+            sqlite3_db_release_memory(db);
+    }
+    slots().giveBackFreeChunks();
+#ifdef __GLIBC__
+    // Freed blocks of every arena, including those below the top of the heap.
+    malloc_trim(0);
+#endif
 }
 
 } // namespace dao

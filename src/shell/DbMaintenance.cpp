@@ -3,6 +3,7 @@
 #include "ModBase.h"
 #include "ModData.h"
 #include "dao/Database.h"
+#include "dao/EngineMemory.h"
 #include "dao/LiveCopy.h"
 #include "dao/PresenceLock.h"
 #include "platform/Dialogs.h"
@@ -44,24 +45,34 @@ const QString kStockList = QStringLiteral(
     throw std::runtime_error((what + path + QStringLiteral("（") + reason + QStringLiteral("）")).toStdString());
 }
 
-QByteArray readWhole(const QString &path)
-{
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("不能读取文件："), path, in.errorString());
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        fail(QStringLiteral("不能读取文件："), path, in.errorString());
-    return bytes;
-}
+// Small enough that a restore adds next to nothing to the program's memory.
+constexpr qint64 kPiece = 1 << 20;
 
-// Written under a temporary name and renamed once complete, so an earlier file of the same
-// name stays whole until its replacement is.
-void writeWhole(const QString &path, const QByteArray &bytes)
+// Copies the chosen file to path in pieces, under a temporary name renamed once complete,
+// so an earlier file of that name stays whole until its replacement is, and a copy that
+// fails part way leaves nothing behind. A chosen file that cannot be read is refused as
+// not a database; one that cannot be written is the system's failure.
+bool copyCandidate(const QString &chosen, const QString &path)
 {
+    QFile in(chosen);
+    if (!in.open(QIODevice::ReadOnly) || in.size() == 0)
+        return false;
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+    if (!out.open(QIODevice::WriteOnly))
         fail(QStringLiteral("不能写入文件："), path, out.errorString());
+    QByteArray piece(static_cast<qsizetype>(std::min(in.size(), kPiece)), Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = in.read(piece.data(), piece.size());
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        if (out.write(piece.constData(), n) != n)
+            fail(QStringLiteral("不能写入文件："), path, out.errorString());
+    }
+    if (!out.commit())
+        fail(QStringLiteral("不能写入文件："), path, out.errorString());
+    return true;
 }
 
 bool sameFile(const QString &a, const QString &b)
@@ -85,7 +96,8 @@ bool soundDatabase(const QString &path)
         auto db = dao::Database::open(path, ModBase::DBPassword);
         if (db->scalar(QStringLiteral("PRAGMA integrity_check")).toString() != QStringLiteral("ok"))
             return false;
-        db->select(kStockList);
+        // Stepped through, never held: a large store's list would cost a hundred megabytes.
+        db->each(kStockList, {}, [](const QStringList &) {}, [](const dao::StepRow &) {});
         if (!knownVersion(ModDBtoNEW::DetectDBVersion(*db)) || !ModDBtoNEW::UpgradeDB(*db))
             return false;
         ModDBtoNEW::CompleteIndexes(*db);
@@ -106,19 +118,12 @@ void refuseCandidate(QWidget *owner)
 bool replaceDatabase(const QString &chosen, QWidget *owner)
 {
     const QString &dbFile = ModBase::DBFile;
-    QByteArray bytes;
-    try {
-        bytes = readWhole(chosen);
-    } catch (const std::runtime_error &) {
-        bytes.clear();
-    }
-    if (bytes.isEmpty()) {
-        refuseCandidate(owner);
-        return false;
-    }
     const QString temp = QFileInfo(dbFile).absolutePath() + QStringLiteral("/restore") + ModBase::DBFileName;
     try {
-        writeWhole(temp, bytes);
+        if (!copyCandidate(chosen, temp)) {
+            refuseCandidate(owner);
+            return false;
+        }
         const bool sound = soundDatabase(temp);
         QFile::remove(dao::PresenceLock::lockPathFor(temp));
         if (!sound) {
@@ -194,6 +199,8 @@ bool RestoreDB(QWidget *owner)
             msgBox(QStringLiteral("数据库正被其他程序使用，不能恢复！请先关闭其他工作站上的《澜鉴》，再恢复数据库。"),
                    Buttons::Ok, Icon::Exclamation, QStringLiteral("提示"), owner);
     }
+    // The check of a large candidate filled a cache of its own.
+    dao::giveMemoryBack();
     try {
         ModData::OpenDB();
     } catch (...) {

@@ -3,6 +3,8 @@
 #include "FrmCheckPSW.h"
 #include "ModBase.h"
 #include "ModINI.h"
+#include "dao/Compaction.h"
+#include "dao/EngineMemory.h"
 #include "dao/Recordset.h"
 #include "dao/Repair.h"
 #include "platform/CodePage936.h"
@@ -238,13 +240,13 @@ bool CompactDB()
     CloseAll();
     try {
         // In place, holding the file alone: the engine rewrites it inside a transaction, so
-        // the database is never missing and a failure leaves it as it was.
-        auto db = dao::Database::open(ModBase::DBFile, ModBase::DBPassword, dao::Database::Mode::Exclusive);
-        db->exec(QStringLiteral("VACUUM"));
-        done = true;
+        // the database is never missing, and a failure or a disk without room for the new
+        // file leaves it as it was.
+        done = dao::compactDatabase(ModBase::DBFile, ModBase::DBPassword);
     } catch (...) {
         // Another program has the file, or the engine failed: no compaction, no message.
     }
+    dao::giveMemoryBack();
     ModBase::SetStatus(QString());
     QApplication::restoreOverrideCursor();
     return done;

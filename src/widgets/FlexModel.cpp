@@ -2,6 +2,7 @@
 
 #include "Figures.h"
 #include "RowOrder.h"
+#include "dao/EngineMemory.h"
 #include "platform/Convert.h"
 
 #include <QBrush>
@@ -14,6 +15,10 @@
 namespace {
 
 constexpr auto ChunkSize = static_cast<qsizetype>(hugepages::PageSize);
+// Rows holding this much give their memory back to the system when they go: a grid that
+// showed a million lines would otherwise keep it after it closes or shows fewer. A smaller
+// list goes without it, so a search typed key by key costs nothing more.
+constexpr qsizetype LargeList = qsizetype(64) << 20;
 
 // A cell's first byte may mark it: a reference to its column's pool, three bytes of seven
 // bits each (never a NUL) after the mark; or a text of the cell's own that begins with
@@ -248,6 +253,7 @@ void FlexModel::setRowCount(int rows)
         m_lines.resize(static_cast<size_t>(rows));
         endInsertRows();
     } else if (rows < old) {
+        const bool large = heldBytes() >= LargeList;
         beginRemoveRows({}, rows, old - 1);
         for (size_t r = static_cast<size_t>(rows); r < m_lines.size(); ++r)
             releaseColours(m_lines[r]);
@@ -255,6 +261,10 @@ void FlexModel::setRowCount(int rows)
         if (m_lines.empty())
             dropChunks();
         endRemoveRows();
+        if (large) {
+            m_lines.shrink_to_fit();
+            dao::giveMemoryBack();
+        }
     }
 }
 
@@ -478,6 +488,7 @@ void FlexModel::changed(int row, int col)
 
 void FlexModel::clearCells()
 {
+    const bool large = heldBytes() >= LargeList;
     beginResetModel();
     for (Line &line : m_lines)
         line = Line();
@@ -489,6 +500,8 @@ void FlexModel::clearCells()
     for (QString &h : m_header)
         h.clear();
     endResetModel();
+    if (large)
+        dao::giveMemoryBack();
 }
 
 void FlexModel::removeRow(int row)
@@ -503,7 +516,13 @@ void FlexModel::startFill(const QStringList &header)
 {
     beginResetModel();
     m_filling = true;
-    m_lines.clear();
+    // Given back once the new rows are in, so that the statement filling them keeps the
+    // pages it reads meanwhile.
+    m_letGo = m_letGo || heldBytes() >= LargeList;
+    if (m_letGo)
+        decltype(m_lines)().swap(m_lines);
+    else
+        m_lines.clear();
     dropChunks();
     m_headerLine = Line();
     dropColours();
@@ -594,6 +613,26 @@ void FlexModel::finishFill()
 {
     m_filling = false;
     endResetModel();
+    if (m_letGo) {
+        m_letGo = false;
+        dao::giveMemoryBack();
+    }
+}
+
+qsizetype FlexModel::heldBytes() const
+{
+    return static_cast<qsizetype>(m_chunks.size()) * ChunkSize
+           + static_cast<qsizetype>(m_lines.capacity() * sizeof(Line));
+}
+
+FlexModel::~FlexModel()
+{
+    if (heldBytes() < LargeList)
+        return;
+    decltype(m_lines)().swap(m_lines);
+    dropChunks();
+    m_pools.clear();
+    dao::giveMemoryBack();
 }
 
 void FlexModel::reorder(std::vector<int> &order)

@@ -25,6 +25,7 @@ public:
     static constexpr Qt::Alignment General = {};
 
     using QAbstractTableModel::QAbstractTableModel;
+    ~FlexModel() override;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -121,6 +122,7 @@ private:
     void releaseColours(Line &line);
     void changed(int row, int col);
     const char *keep(QByteArrayView cells); // a copy in the fill's chunks
+    qsizetype heldBytes() const; // by the rows' chunks and lines
     void dropChunks();
     void dropColours();
 
@@ -161,4 +163,5 @@ private:
     QList<Qt::Alignment> m_alignments;
     int m_cols = 0;
     bool m_filling = false;
+    bool m_letGo = false; // a large list went at startFill: its memory goes back at finishFill
 };

@@ -1,5 +1,6 @@
 #include "ScriptedDialogs.h"
 #include "StoreFixture.h"
+#include "dao/FreeSpace.h"
 #include "dao/PresenceLock.h"
 #include "schema/Schema.h"
 #include "shell/DbMaintenance.h"
@@ -16,6 +17,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <sys/resource.h>
+
+#include <csignal>
 
 using namespace ModBase;
 using platform::Answer;
@@ -40,6 +45,10 @@ protected:
         t.commit();
     }
     int groups() { return db().scalar(QStringLiteral("SELECT count(*) FROM zubie")).toInt(); }
+    QByteArray databaseBytes() { return dir.read(QStringLiteral("Data/") + DBFileName); }
+    // The database folder holds the database and its presence lock, nothing left behind.
+    static QStringList dataFolder() { return QDir(DBPath).entryList(QDir::Files | QDir::Hidden); }
+    static QStringList databaseAlone() { return {DBFileName, QStringLiteral("MarloSJGL.lck")}; }
 
     static void answerPassword(ScriptedDialogs &dialogs, const QString &typed)
     {
@@ -72,13 +81,73 @@ TEST_F(DbMaintenanceTest, CompactionKeepsEveryRowAndShrinksTheFile)
 {
     addGroups(2000);
     db().exec(QStringLiteral("DELETE FROM zubie WHERE 组别ID > 10"));
-    const qint64 before = QFileInfo(DBFile).size();
+    const auto rowsOfEveryTable = [this] {
+        QStringList counts;
+        for (const dao::Row &t : db().select(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name")).rows)
+            counts << t.text(0) + u'=' + db().scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(t.text(0))).toString();
+        return counts;
+    };
+    const QStringList before = rowsOfEveryTable();
+    const qint64 sizeBefore = QFileInfo(DBFile).size();
     EXPECT_TRUE(ModData::CompactDB());
     EXPECT_EQ(ModBase::DB(), nullptr);
-    EXPECT_LT(QFileInfo(DBFile).size(), before);
+    EXPECT_LT(QFileInfo(DBFile).size(), sizeBefore);
+    EXPECT_EQ(dataFolder(), databaseAlone());
     EXPECT_EQ(groups(), 10);
+    EXPECT_EQ(rowsOfEveryTable(), before);
     EXPECT_EQ(db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     EXPECT_EQ(schema::differences(db()), QStringList());
+}
+
+namespace {
+
+qint64 g_room = 0;
+QString g_roomAskedAt;
+
+qint64 reportedRoom(const QString &path)
+{
+    g_roomAskedAt = path;
+    return g_room;
+}
+
+struct ReportedRoom {
+    explicit ReportedRoom(qint64 bytes)
+    {
+        g_room = bytes;
+        g_roomAskedAt.clear();
+        dao::setFreeSpaceProbe(reportedRoom);
+    }
+    ~ReportedRoom() { dao::setFreeSpaceProbe(nullptr); }
+};
+
+} // namespace
+
+// The new file is built on the database's disk, and the engine's journal of the old pages
+// goes there too: without room for both, the database stays as it was, with no message.
+TEST_F(DbMaintenanceTest, CompactionWithoutRoomForItsFilesLeavesTheDatabaseAsItWas)
+{
+    addGroups(2000);
+    db().exec(QStringLiteral("DELETE FROM zubie WHERE 组别ID > 10"));
+    ModData::CloseAll();
+    const QByteArray before = databaseBytes();
+    const qint64 size = before.size();
+    struct Case {
+        const char *name;
+        qint64 room;
+    };
+    for (const Case &c : {Case{"no room", 0}, Case{"room for the new file alone", size + size / 2},
+                          Case{"a byte short of two files", size * 2 - 1}, Case{"the system cannot tell", -1}}) {
+        SCOPED_TRACE(c.name);
+        const ReportedRoom room(c.room);
+        EXPECT_FALSE(ModData::CompactDB());
+        EXPECT_EQ(QDir(g_roomAskedAt), QDir(DBPath));
+        EXPECT_EQ(databaseBytes(), before);
+        EXPECT_EQ(dataFolder(), databaseAlone());
+    }
+    const ReportedRoom room(size * 3);
+    EXPECT_TRUE(ModData::CompactDB());
+    EXPECT_LT(QFileInfo(DBFile).size(), size);
+    EXPECT_EQ(groups(), 10);
 }
 
 TEST_F(DbMaintenanceTest, CompactionWhileAnotherProgramHasTheFileDoesNothing)
@@ -175,7 +244,14 @@ TEST_F(DbMaintenanceTest, RestoreRefusalsLeaveTheDatabaseAsItWas)
     dao::Database::open(newer, DBPassword)->exec(QStringLiteral("UPDATE DBVersion SET DBVer = '6.0'"));
     const QString otherKey = backups + QStringLiteral("/otherkey.dat");
     dao::Database::create(otherKey, QStringLiteral("另一个密码"))->exec(QStringLiteral("CREATE TABLE t(a)"));
+    // A backup with one page in its middle overwritten: it opens, but its check fails.
+    const QString damaged = backups + QStringLiteral("/damaged.dat");
+    QByteArray bytes = dir.read(QStringLiteral("备份/") + QFileInfo(good).fileName());
+    const qsizetype page = bytes.size() / 1024 / 2 * 1024;
+    bytes.replace(page, 1024, QByteArray(1024, '\x5a'));
+    dir.write(QStringLiteral("备份/damaged.dat"), bytes);
     addGroups(1);
+    const QByteArray before = databaseBytes();
 
     const QString notOurs = QStringLiteral("所选文件不是《澜鉴》的合法数据库！数据库恢复失败。");
     struct Case {
@@ -205,6 +281,7 @@ TEST_F(DbMaintenanceTest, RestoreRefusalsLeaveTheDatabaseAsItWas)
         {"another key", [&](ScriptedDialogs &d) { askToRestore(d); d.expectOpenFile(otherKey).expectExact(notOurs); }},
         {"no stock tables", [&](ScriptedDialogs &d) { askToRestore(d); d.expectOpenFile(foreign).expectExact(notOurs); }},
         {"a later version", [&](ScriptedDialogs &d) { askToRestore(d); d.expectOpenFile(newer).expectExact(notOurs); }},
+        {"a damaged page", [&](ScriptedDialogs &d) { askToRestore(d); d.expectOpenFile(damaged).expectExact(notOurs); }},
         {"held by another program",
          [&](ScriptedDialogs &d) {
              askToRestore(d);
@@ -225,9 +302,39 @@ TEST_F(DbMaintenanceTest, RestoreRefusalsLeaveTheDatabaseAsItWas)
             EXPECT_FALSE(DbMaintenance::RestoreDB(nullptr));
         }
         ASSERT_NE(ModBase::DB(), nullptr);
-        EXPECT_EQ(groups(), 4);
-        EXPECT_EQ(QDir(DBPath).entryList(QDir::Files), (QStringList{QStringLiteral("MarloSJGL.dat"), QStringLiteral("MarloSJGL.lck")}));
+        EXPECT_EQ(databaseBytes(), before);
+        EXPECT_EQ(dataFolder(), databaseAlone());
     }
+}
+
+// A disk that fills while the chosen file is copied beside the database: the copy stops
+// part way, the program says why, and the database stays as it was with no part copy left.
+TEST_F(DbMaintenanceTest, ARestoreWhoseCopyFailsPartWayLeavesTheDatabaseAsItWas)
+{
+    const QString good = backup();
+    addGroups(1);
+    const QByteArray before = databaseBytes();
+    const qint64 candidate = QFileInfo(good).size();
+    {
+        // The system refuses every write past half the file, as a full disk would.
+        rlimit was{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = was;
+        limit.rlim_cur = static_cast<rlim_t>(candidate / 2);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        ScriptedDialogs dialogs;
+        askToRestore(dialogs);
+        dialogs.expectOpenFile(good).expect(QStringLiteral("不能写入文件："));
+        const bool restored = DbMaintenance::RestoreDB(nullptr);
+        setrlimit(RLIMIT_FSIZE, &was);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_FALSE(restored);
+    }
+    ASSERT_NE(ModBase::DB(), nullptr);
+    EXPECT_EQ(databaseBytes(), before);
+    EXPECT_EQ(dataFolder(), databaseAlone());
+    EXPECT_EQ(QFileInfo(good).size(), candidate);
 }
 
 TEST_F(DbMaintenanceTest, TheMainWindowsCommandsReachTheRoutinesAndDialogs)

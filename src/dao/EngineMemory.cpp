@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #ifdef __GLIBC__
@@ -242,9 +244,11 @@ int engineInit(void *)
 
 void engineShutdown(void *) {}
 
+// Each connection with the thread that opened it: they run without the engine's own mutex,
+// so only that thread may touch one.
 struct Connections {
     std::mutex lock;
-    std::vector<sqlite3 *> open;
+    std::vector<std::pair<sqlite3 *, std::thread::id>> open;
 };
 
 Connections &connections()
@@ -273,14 +277,14 @@ void addConnection(sqlite3 *db)
         return;
     Connections &c = connections();
     const std::lock_guard<std::mutex> guard(c.lock);
-    c.open.push_back(db);
+    c.open.emplace_back(db, std::this_thread::get_id());
 }
 
 void removeConnection(sqlite3 *db)
 {
     Connections &c = connections();
     const std::lock_guard<std::mutex> guard(c.lock);
-    std::erase(c.open, db);
+    std::erase_if(c.open, [db](const auto &entry) { return entry.first == db; });
 }
 
 void giveMemoryBack()
@@ -289,8 +293,10 @@ void giveMemoryBack()
         Connections &c = connections();
         const std::lock_guard<std::mutex> guard(c.lock);
         // Only pages no statement holds; the next query reads them again.
-        for (sqlite3 *db : c.open)
-            sqlite3_db_release_memory(db);
+        for (const auto &[db, thread] : c.open) {
+            if (thread == std::this_thread::get_id())
+                sqlite3_db_release_memory(db);
+        }
     }
     slots().giveBackFreeChunks();
 #ifdef __GLIBC__

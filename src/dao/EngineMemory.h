@@ -15,9 +15,9 @@ void addConnection(sqlite3 *db);
 void removeConnection(sqlite3 *db);
 
 // After a maintenance operation or a large result let go, so that the program's resident
-// size returns near what it was before: the cached pages of every open connection, the
-// engine's huge pages that hold none any more, and the heap's free memory go back to the
-// system.
+// size returns near what it was before: the cached pages of the calling thread's
+// connections (another thread's are not ours to touch), the engine's huge pages that hold
+// none any more, and the heap's free memory go back to the system.
 void giveMemoryBack();
 
 } // namespace dao

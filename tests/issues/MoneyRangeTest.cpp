@@ -133,6 +133,9 @@ TEST_F(MoneyRangeTest, ALineTypedPastTheRangeIsRefusedAndNothingStored)
             // The batch shows the line that passes.
             EXPECT_EQ(w->findChild<FlexGrid *>(u"GridTip"_s)->Row(), 1);
         }
+        // Closed before it goes, as the main window closes its children: the focus leaves
+        // its fields while the window is still whole.
+        w->close();
     }
 }
 

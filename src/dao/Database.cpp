@@ -2,6 +2,7 @@
 
 #include "Collation.h"
 #include "EngineMemory.h"
+#include "UnitSum.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -244,6 +245,7 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
     // memory rather than in files beside the program.
     db->exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
     registerChineseCollation(db->m_db);
+    registerUnitSum(db->m_db);
     return db;
 }
 

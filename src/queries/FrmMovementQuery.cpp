@@ -1,5 +1,6 @@
 #include "FrmMovementQuery.h"
 
+#include "ResultLine.h"
 #include "dao/Database.h"
 #include "reports/ExportGrid.h"
 #include "reports/FrmPrint.h"
@@ -226,16 +227,19 @@ void FrmMovementQuery::showResult(const queries::Statement &statement, const QLi
         Busy busy(QStringLiteral("正在检索数据"));
         ModBase::SQL = statement.query.sql + statement.tail;
         GridQ->setRedraw(false);
-        const platform::convert::Currency total = stock::fillMovementLines(
+        const std::optional<platform::convert::Currency> total = stock::fillMovementLines(
             *GridQ, ModData::database(), statement.query, statement.tail, statement.params, amountColumn,
             statement.order);
         for (int c = 0; c < GridQ->Cols() && c < widths.size(); ++c)
             GridQ->setColWidth(c, widths.at(c));
         GridQ->setRedraw(true);
         m_report.kind = kind;
-        m_report.total = total;
-        LabTip->setText(m_report.title + QStringLiteral("－共 %1 条记录，总金额：").arg(GridQ->Rows() - 1) +
-                        platform::convert::standard(m_report.total.toDouble()));
+        m_report.total = total.value_or(platform::convert::Currency());
+        m_totalPastRange = !total;
+        // A total past the money range leaves every line listed, and says so.
+        LabTip->setText(queries::totalledResultLine(m_report.title, GridQ->Rows() - 1, total));
+        if (!total)
+            throw platform::convert::Overflow();
     } catch (...) {
         GridQ->setRedraw(true);
         ModBase::ShowErr();
@@ -286,6 +290,11 @@ void FrmMovementQuery::CmdPrint_Click()
 {
     if (GridQ->Rows() < 2 || GridQ->Cols() < 2)
         return;
+    // A result whose total passes the money range has no report to hand over.
+    if (m_totalPastRange) {
+        ModBase::ShowErr(platform::convert::Overflow());
+        return;
+    }
     {
         const Busy busy(QStringLiteral("正在准备打印输出"));
         handOff();

@@ -72,5 +72,6 @@ private:
 
     const queries::MovementQueryKind &m_kind;
     ReportHandOff m_report;
+    bool m_totalPastRange = false; // the last result's total passed the money range (the report holds 0)
     QList<DropDownCombo *> m_filters; // in the order of the kind's filters
 };

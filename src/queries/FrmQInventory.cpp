@@ -1,5 +1,6 @@
 #include "FrmQInventory.h"
 
+#include "ResultLine.h"
 #include "Searching.h"
 #include "StockGrid.h"
 #include "StockLists.h"
@@ -170,9 +171,7 @@ void FrmQInventory::DoQuery(const QString &title, const queries::LotCondition &c
         m_total = queries::showLotsTotalled(*GridQ, ModData::database(), condition);
         queries::colourLots(*GridQ, ModBase::SysDate, ModBase::SXDays);
         // A total past the money range leaves every lot listed, and says so.
-        LabTip->setText(m_title + QStringLiteral("－共 ") + QString::number(GridQ->Rows() - 1)
-                        + QStringLiteral(" 条记录，总金额：")
-                        + (m_total ? platform::convert::standard(m_total->toDouble()) : QStringLiteral("溢出")));
+        LabTip->setText(queries::totalledResultLine(m_title, GridQ->Rows() - 1, m_total));
         GridQ->setRedraw(true);
         if (!m_total)
             throw platform::convert::Overflow();

@@ -2,6 +2,7 @@
 
 #include "StockLists.h"
 #include "shell/ModDataGrid.h"
+#include "stock/AmountTotal.h"
 #include "widgets/FlexGrid.h"
 
 namespace queries {
@@ -27,17 +28,9 @@ void showLots(FlexGrid &grid, dao::Database &db, const LotCondition &condition)
 
 std::optional<Currency> showLotsTotalled(FlexGrid &grid, dao::Database &db, const LotCondition &condition)
 {
-    std::optional<Currency> total = Currency();
-    fillLots(grid, db, condition, [&total](const QString &text) {
-        if (!total)
-            return;
-        try {
-            *total += Currency::fromDouble(platform::convert::parseNumber(text).value_or(0));
-        } catch (const platform::convert::Overflow &) {
-            total.reset();
-        }
-    });
-    return total;
+    stock::AmountTotal total;
+    fillLots(grid, db, condition, [&total](const QString &text) { total.add(text.toUtf8()); });
+    return total.value();
 }
 
 void colourLots(FlexGrid &grid, const QDate &today, int days)

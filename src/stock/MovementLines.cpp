@@ -1,10 +1,9 @@
 #include "MovementLines.h"
 
+#include "AmountTotal.h"
 #include "dao/Database.h"
 #include "shell/ModData.h"
 #include "widgets/FlexGrid.h"
-
-#include <optional>
 
 namespace stock {
 
@@ -108,8 +107,7 @@ LineQuery summaryLines(MovementFlag flag)
     return {QStringLiteral("SELECT shijijibenxinxi.试剂ID, shijijibenxinxi.品名, shijijibenxinxi.规格, changshang.厂商, "
                            "ROUND(SUM(shijibiandongdengji.数量), 4) AS 数量, shijijibenxinxi.单位, "
                            "shijibiandongdengji.单价 AS 单价, "
-                           "SUM(CAST(ROUND(shijibiandongdengji.数量*shijibiandongdengji.单价*10000) AS INTEGER)) "
-                           "/ 10000.0 AS 金额"
+                           "UNITSUM(ROUND(shijibiandongdengji.数量*shijibiandongdengji.单价*10000)) / 10000.0 AS 金额"
                            " FROM shijibiandongdengji"
                            " INNER JOIN shijijibenxinxi ON shijijibenxinxi.试剂ID = shijibiandongdengji.试剂ID"
                            " INNER JOIN changshang ON changshang.厂商ID = shijijibenxinxi.厂商ID"
@@ -134,70 +132,23 @@ dao::Result movementLines(dao::Database &db, const LineQuery &query, const QStri
     return result;
 }
 
-namespace {
-
-// An amount written "Standard" ("-1,234.50") in ten-thousandths, read from its bytes
-// exactly as parseNumber and Currency would read it; nothing for any other text. An amount
-// past the Currency range throws Overflow, as Currency does.
-std::optional<qint64> standardUnits(QByteArrayView t)
+std::optional<Currency> fillMovementLines(FlexGrid &grid, dao::Database &db, const LineQuery &query,
+                                         const QString &tail, const QVariantList &params, int amountColumn,
+                                         const QList<roworder::Key> &order)
 {
-    const auto append = [](qint64 &units, int scale, int digit) {
-        if (__builtin_mul_overflow(units, scale, &units) || __builtin_add_overflow(units, digit, &units))
-            throw platform::convert::Overflow();
-    };
-    qsizetype i = 0;
-    const bool negative = i < t.size() && t[i] == '-';
-    if (negative)
-        ++i;
-    qint64 units = 0;
-    int digits = 0;
-    int group = -1; // digits since the last comma; -1 before any comma
-    for (; i < t.size() && t[i] != '.'; ++i) {
-        if (t[i] == ',') {
-            if (digits == 0 || (group >= 0 && group != 3) || (group < 0 && digits > 3))
-                return std::nullopt;
-            group = 0;
-        } else if (t[i] >= '0' && t[i] <= '9') {
-            append(units, 10, t[i] - '0');
-            ++digits;
-            if (group >= 0)
-                ++group;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (digits == 0 || (group >= 0 && group != 3) || t.size() - i != 3 || t[i + 1] < '0' || t[i + 1] > '9'
-        || t[i + 2] < '0' || t[i + 2] > '9')
-        return std::nullopt;
-    append(units, 10, t[i + 1] - '0');
-    append(units, 10, t[i + 2] - '0');
-    append(units, 100, 0);
-    return negative ? -units : units;
-}
-
-// A cell of an amount column as the total counts it.
-Currency amountOf(QByteArrayView cell)
-{
-    if (const std::optional<qint64> units = standardUnits(cell))
-        return Currency{*units};
-    return Currency::fromDouble(platform::convert::parseNumber(QString::fromUtf8(cell)).value_or(0));
-}
-
-} // namespace
-
-Currency fillMovementLines(FlexGrid &grid, dao::Database &db, const LineQuery &query, const QString &tail,
-                           const QVariantList &params, int amountColumn, const QList<roworder::Key> &order)
-{
-    Currency total;
+    AmountTotal total;
     QList<FlexGrid::NumberFormat> formats;
     for (int col : query.standard) {
         FlexGrid::NumberFormat format{col, &platform::convert::standard};
         if (col == amountColumn)
-            format.written = [&total](const QString &text) { total += amountOf(text.toUtf8()); };
+            format.written = [&total](const QString &text) { total.add(text.toUtf8()); };
         formats.append(format);
     }
     grid.Fill(db, query.sql + tail, params, formats, order);
-    return query.standard.contains(amountColumn) ? total : columnTotal(grid, amountColumn);
+    if (!query.standard.contains(amountColumn))
+        for (int r = 1; r < grid.Rows(); ++r)
+            total.add(grid.cellBytes(r, amountColumn));
+    return total.value();
 }
 
 Currency columnTotal(const FlexGrid &grid, int col)

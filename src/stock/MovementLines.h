@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <optional>
+
 class FlexGrid;
 
 namespace dao {
@@ -54,7 +56,8 @@ QList<roworder::Key> reportOrder(const QString &orderBy);
 
 // The summary report: one row per reagent and price, by group, name and price: 试剂ID, 品名,
 // 规格, 厂商, 数量 (summed, to four decimals), 单位, 单价, 金额 (the line amounts rounded to four
-// decimals and summed exactly, as Currency). Append the conditions, then SummaryTail.
+// decimals and summed exactly, as Currency; a sum past the money range as the figure it
+// comes to). Append the conditions, then SummaryTail.
 LineQuery summaryLines(MovementFlag flag);
 extern const QString SummaryTail;
 inline constexpr int SummaryPriceColumn = 6;
@@ -66,10 +69,12 @@ dao::Result movementLines(dao::Database &db, const LineQuery &query, const QStri
 
 // The same rows filled into a grid as they are stepped, for results of any size, and put
 // in the order given. Gives the total of the amount column as columnTotal gives it, summed
-// while the rows are built rather than read back from a million cells.
-platform::convert::Currency fillMovementLines(FlexGrid &grid, dao::Database &db, const LineQuery &query,
-                                              const QString &tail, const QVariantList &params, int amountColumn,
-                                              const QList<roworder::Key> &order = {});
+// while the rows are built rather than read back from a million cells; nothing when it
+// passes the money range, every row being shown all the same.
+std::optional<platform::convert::Currency> fillMovementLines(FlexGrid &grid, dao::Database &db,
+                                                             const LineQuery &query, const QString &tail,
+                                                             const QVariantList &params, int amountColumn,
+                                                             const QList<roworder::Key> &order = {});
 
 // The total of a grid column of amounts such as "1,234.50", summed exactly.
 platform::convert::Currency columnTotal(const FlexGrid &grid, int col);

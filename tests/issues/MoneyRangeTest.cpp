@@ -3,12 +3,16 @@
 #include "issues/FrmProductOut.h"
 #include "issues/FrmProductOutPatch.h"
 #include "issues/FrmProductScrap.h"
+#include "queries/FrmQIn.h"
 #include "queries/FrmQInventory.h"
+#include "queries/FrmQOut.h"
+#include "queries/FrmQScrap.h"
 #include "queries/FrmQTip.h"
 #include "queries/Registration.h"
 #include "receipts/FrmProductIn.h"
 #include "shell/FrmLogin.h"
 #include "shell/FrmMain.h"
+#include "stock/MovementLines.h"
 #include "widgets/FlexGrid.h"
 
 #include <QApplication>
@@ -17,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
 
@@ -189,6 +194,54 @@ TEST_F(MoneyRangeTest, AStoreHoldingALotPastTheRangeShowsItsListsWhole)
     // A list within the range totals as before.
     query->CmdQyIm[1]->click();
     EXPECT_TRUE(query->LabTip->text().endsWith(u"－共 0 条记录，总金额：0.00"_s)) << query->LabTip->text().toStdString();
+}
+
+// The movement queries of a store that holds a line past the range, one of each kind beside
+// an ordinary one: every line and summary row is shown, the result line says the total
+// overflowed, the common error box says so too, and printing shows the box in place of a
+// preview of a report without its total.
+TEST_F(MoneyRangeTest, TheMovementQueriesOfSuchAStoreShowTheirLinesWhole)
+{
+    for (int flag : {2, 3}) {
+        store.line({.flag = flag, .reagent = huge, .batch = u"H1"_s, .quantity = 10000000, .price = 100000000,
+                    .department = u"检验科"_s, .claimant = u"张三"_s, .supplier = supplier});
+        store.line({.flag = flag, .reagent = serum, .quantity = 2, .price = 10, .department = u"检验科"_s,
+                    .claimant = u"张三"_s, .supplier = supplier});
+    }
+    const struct {
+        const char *window;
+        std::function<std::unique_ptr<FrmMovementQuery>()> open;
+        int detailRows;
+        int summaryRows; // 0: no summary
+    } queries[] = {
+        {"入库查询", [] { return shown<FrmQIn>(); }, 5, 5},
+        {"出库查询", [] { return shown<FrmQOut>(); }, 2, 2},
+        {"报损查询", [] { return shown<FrmQScrap>(); }, 2, 0},
+    };
+    for (const auto &q : queries) {
+        const std::unique_ptr<FrmMovementQuery> w = q.open();
+        for (int kind : {0, 1}) {
+            const int rows = kind == 0 ? q.detailRows : q.summaryRows;
+            if (rows == 0)
+                continue;
+            SCOPED_TRACE(std::string(q.window) + (kind == 0 ? " 明细" : " 汇总"));
+            w->OptKind[kind]->setChecked(true);
+            dialogs.expect(u"溢出"_s);
+            w->CmdQ->click();
+            EXPECT_TRUE(dialogs.done());
+            ASSERT_EQ(w->GridQ->Rows(), rows + 1);
+            const int amount = kind == 0 ? stock::ReportAmountColumn : stock::SummaryAmountColumn;
+            QStringList amounts;
+            for (int r = 1; r < w->GridQ->Rows(); ++r)
+                amounts << w->GridQ->TextMatrix(r, amount);
+            EXPECT_TRUE(amounts.contains(u"1,000,000,000,000,000.00"_s)) << amounts.join(u' ').toStdString();
+            EXPECT_TRUE(w->LabTip->text().endsWith(u"－共 %1 条记录，总金额：溢出"_s.arg(rows)))
+                << w->LabTip->text().toStdString();
+            dialogs.expect(u"溢出"_s);
+            w->CmdPrint->click();
+            EXPECT_TRUE(dialogs.done());
+        }
+    }
 }
 
 } // namespace

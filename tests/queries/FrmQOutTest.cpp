@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -82,20 +83,24 @@ TEST_F(FrmQOutTest, DetailOfThePeriod)
     EXPECT_EQ(w->report().total.units, 334900);
 }
 
-// Two lines of 600 trillion each: their total passes the money range, so the search stops
-// with the overflow in the common error box and shows no total.
-TEST_F(FrmQOutTest, ATotalPastTheMoneyRangeStopsWithTheOverflowError)
+// Two lines of 600 trillion each: their total passes the money range, so the search shows
+// every line and summary row, says so in the result line and shows the overflow in the
+// common error box.
+TEST_F(FrmQOutTest, ATotalPastTheMoneyRangeKeepsTheLinesWithTheOverflowError)
 {
     for (int i = 0; i < 2; ++i)
         store.line({.flag = 2, .number = 20260106001, .reagent = alt, .quantity = 600000, .price = 1000000000,
                     .department = u"检验科"_s, .supplier = beijing});
     open();
-    for (QRadioButton *kind : {w->OptKind[0], w->OptKind[1]}) {
+    for (const auto &[kind, rows, amount] : {std::tuple{w->OptKind[0], 7, u"600,000,000,000,000.00"_s},
+                                             std::tuple{w->OptKind[1], 4, u"1,200,000,000,000,000.00"_s}}) {
         kind->click();
         dialogs.expect(u"Dr. Watson 发现您的操作有误。\n\n溢出"_s);
         search();
         EXPECT_EQ(dialogs.shown().last().title, u"Dr. Watson"_s);
-        EXPECT_EQ(w->GridQ->Rows(), 1) << kind->text().toStdString();
+        ASSERT_EQ(w->GridQ->Rows(), rows + 1) << kind->text().toStdString();
+        EXPECT_TRUE(column(w->GridQ, kind == w->OptKind[0] ? 9 : 7).contains(amount));
+        EXPECT_EQ(w->LabTip->text(), u"本月（1月份）试剂出库报表－共 %1 条记录，总金额：溢出"_s.arg(rows));
         EXPECT_EQ(w->report().total.units, 0);
     }
     EXPECT_TRUE(dialogs.done());

@@ -114,11 +114,13 @@ TEST_F(MovementLinesTest, SteppedFillShowsTheLinesAsRead)
         FlexGrid read;
         read.Fill(movementLines(db(), query, tail, {}));
         FlexGrid stepped;
-        const platform::convert::Currency total = fillMovementLines(stepped, db(), query, tail, {}, amount);
+        const std::optional<platform::convert::Currency> total =
+            fillMovementLines(stepped, db(), query, tail, {}, amount);
         EXPECT_EQ(stepped.snapshot().header, read.snapshot().header);
         EXPECT_EQ(stepped.snapshot().rows, read.snapshot().rows) << query.sql.toStdString();
-        EXPECT_EQ(total.units, columnTotal(read, amount).units);
-        EXPECT_EQ(total.units, 123458300); // 12,345.00 + 0.83 + 0.00
+        ASSERT_TRUE(total.has_value());
+        EXPECT_EQ(total->units, columnTotal(read, amount).units);
+        EXPECT_EQ(total->units, 123458300); // 12,345.00 + 0.83 + 0.00
     }
 }
 
@@ -179,20 +181,35 @@ TEST_F(MovementLinesTest, ATotalPastTheMoneyRangeOverflows)
             EXPECT_THROW(columnTotal(grid, 0), Overflow) << what.toStdString();
     }
 
-    // Summed as the lines are stepped, and by the engine for the summary.
+    // A register holding lines past it (an older file, another program): every line and
+    // summary row is shown at its figure, and only the total is missing. Two lines of 600
+    // trillion pass it together, one of a quadrillion alone; SUM stopped at the first and
+    // cut the second to 922,337,203,685,477.58.
     line(Issue, 600000, 1000000000);
     line(Issue, 600000, 1000000000);
-    FlexGrid grid;
-    EXPECT_THROW(fillMovementLines(grid, db(), reportLines(Issue), QString(), {}, ReportAmountColumn), Overflow);
-    EXPECT_EQ(grid.Rows(), 1);
-    try {
-        fillMovementLines(grid, db(), summaryLines(Issue), SummaryTail, {}, SummaryAmountColumn);
-        ADD_FAILURE() << "no overflow";
-    } catch (const dao::DaoError &e) {
-        EXPECT_EQ(e.number(), dao::ErrOverflow);
-        EXPECT_TRUE(e.description().startsWith(QStringLiteral("溢出"))) << e.description().toStdString();
+    line(Issue, 10000000, 100000000);
+    line(Issue, 1, 2.5);
+    const struct {
+        LineQuery query;
+        QString tail;
+        int amount;
+        QStringList amounts;
+    } fills[] = {
+        {reportLines(Issue), QString(), ReportAmountColumn,
+         {QStringLiteral("600,000,000,000,000.00"), QStringLiteral("600,000,000,000,000.00"),
+          QStringLiteral("1,000,000,000,000,000.00"), QStringLiteral("2.50")}},
+        {summaryLines(Issue), SummaryTail, SummaryAmountColumn,
+         {QStringLiteral("2.50"), QStringLiteral("1,000,000,000,000,000.00"),
+          QStringLiteral("1,200,000,000,000,000.00")}},
+    };
+    for (const auto &f : fills) {
+        FlexGrid grid;
+        EXPECT_EQ(fillMovementLines(grid, db(), f.query, f.tail, {}, f.amount), std::nullopt);
+        QStringList amounts;
+        for (int r = 1; r < grid.Rows(); ++r)
+            amounts << grid.TextMatrix(r, f.amount);
+        EXPECT_EQ(amounts, f.amounts);
     }
-    EXPECT_EQ(grid.Rows(), 1);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <memory>
 
 struct sqlite3;
+struct sqlite3_context;
 struct sqlite3_stmt;
 typedef struct Mem sqlite3_value; // as the engine declares it
 
@@ -49,6 +50,22 @@ private:
     sqlite3_stmt *m_stmt;
 };
 
+// The fields of one row that Database::eachRow hands over, read in place; valid only during
+// the callback that receives it.
+class RowFields {
+public:
+    RowFields(sqlite3_value **values, int count) : m_values(values), m_count(count) {}
+    int size() const { return m_count; }
+    StepRow::Field field(int i) const;
+    bool isNull(int i) const { return field(i).kind() == StepRow::Field::Kind::Null; }
+    double real(int i) const { return field(i).real(); }
+    qint64 integer(int i) const { return field(i).integer(); }
+
+private:
+    sqlite3_value **m_values;
+    int m_count;
+};
+
 // The one connection of a run: a SQLCipher file keyed with the database password.
 // Opening never creates a file; a probe read right after the key shows a wrong key or a
 // damaged file at once. Values are always bound, never pasted into SQL text:
@@ -81,6 +98,13 @@ public:
     void each(const QString &sql, const QVariantList &params,
               const std::function<void(const QStringList &columns)> &columns,
               const std::function<void(const StepRow &row)> &row);
+    // The aggregate through which eachRow hands the rows over.
+    static constexpr const char *EachRowFunction = "each_row";
+    // Hands every row to `row` from inside the engine's own stepping: `sql` selects the one
+    // aggregate each_row(...) of the rows' fields ("SELECT each_row(a, b) FROM t WHERE ..."),
+    // so a pass over millions of rows is spared the return of every row that each() makes.
+    // An exception from `row` ends the statement and is thrown on from here.
+    void eachRow(const QString &sql, const QVariantList &params, const std::function<void(const RowFields &row)> &row);
     // First field of the first row; null when there is no row.
     QVariant scalar(const QString &sql, const QVariantList &params = {});
     qint64 lastInsertId() const;
@@ -112,8 +136,11 @@ private:
     static std::unique_ptr<Database> openFile(const QString &path, const QString &key, Mode mode,
                                               bool create);
     sqlite3_stmt *prepare(const QString &sql, const QVariantList &params);
+    struct EachRowCall;
+    static void eachRowStep(sqlite3_context *context, int count, sqlite3_value **values);
 
     sqlite3 *m_db = nullptr;
+    EachRowCall *m_eachRow = nullptr;
     QString m_path;
     Mode m_mode = Mode::Shared;
     int m_busyTimeout = 0;

@@ -19,8 +19,8 @@ namespace queries {
 inline const QString AllGroups = QStringLiteral("全部组别");
 inline const QString StocktakingTitle = QStringLiteral("试剂盘点表");
 
-// Every register line up to ?2: reagent, flag, whether it lies before ?1, quantity and
-// unit price.
+// Every register line up to ?2 that the list is summed from: reagent, flag, whether it lies
+// before ?1, quantity and unit price (the list reads these fields inside the engine).
 extern const QString StocktakingLinesSql;
 
 // progress(done, total) is called as the rows are filled.

@@ -161,12 +161,6 @@ QByteArrayView StepRow::Field::utf8() const
     return text ? QByteArrayView(text, sqlite3_value_bytes(m_value)) : QByteArrayView();
 }
 
-StepRow::Field RowFields::field(int i) const
-{
-    Q_ASSERT(i >= 0 && i < m_count);
-    return StepRow::Field(m_values[i]);
-}
-
 int jetNumberOf(int sqliteCode, const QString &message)
 {
     switch (sqliteCode & 0xFF) {

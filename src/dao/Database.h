@@ -14,6 +14,13 @@ struct sqlite3;
 struct sqlite3_context;
 struct sqlite3_stmt;
 typedef struct Mem sqlite3_value; // as the engine declares it
+// The engine's readers of a field, as it declares them, for RowFields to read a field
+// without a call of its own around the engine's.
+extern "C" {
+long long sqlite3_value_int64(sqlite3_value *value);
+double sqlite3_value_double(sqlite3_value *value);
+int sqlite3_value_type(sqlite3_value *value);
+}
 
 namespace dao {
 
@@ -56,12 +63,18 @@ class RowFields {
 public:
     RowFields(sqlite3_value **values, int count) : m_values(values), m_count(count) {}
     int size() const { return m_count; }
-    StepRow::Field field(int i) const;
-    bool isNull(int i) const { return field(i).kind() == StepRow::Field::Kind::Null; }
-    double real(int i) const { return field(i).real(); }
-    qint64 integer(int i) const { return field(i).integer(); }
+    StepRow::Field field(int i) const { return StepRow::Field(value(i)); }
+    bool isNull(int i) const { return sqlite3_value_type(value(i)) == static_cast<int>(StepRow::Field::Kind::Null); }
+    double real(int i) const { return sqlite3_value_double(value(i)); }
+    qint64 integer(int i) const { return sqlite3_value_int64(value(i)); }
 
 private:
+    sqlite3_value *value(int i) const
+    {
+        Q_ASSERT(i >= 0 && i < m_count);
+        return m_values[i];
+    }
+
     sqlite3_value **m_values;
     int m_count;
 };

@@ -100,6 +100,8 @@ public:
     Sum &before(qint64 place, qint64 flag) { return m_before[flag - 1][static_cast<size_t>(place)]; }
     Sum &within(qint64 place, qint64 flag) { return m_within[flag - 1][static_cast<size_t>(place)]; }
 
+    size_t places() const { return m_before[0].size(); }
+
     ReagentSums sumsOf(qint64 id) const
     {
         ReagentSums s;
@@ -154,12 +156,12 @@ void registerSums(dao::Database &db, const Period &period, ReagentTable &sums)
             a.sum->add(a.quantity, a.amount);
 }
 
-// Each reagent's lots: the total quantity and the plain average of the unit prices, summed
-// from one reading of the lots in storage order, which is also the order each reagent's
-// lots have in its index, so the average is the engine's to the last bit; grouping in the
-// engine would look every lot up through that index instead. Lots without any quantity
-// give no figures, as the engine's empty sum gives none.
-QHash<qint64, Lots> lotSums(dao::Database &db)
+// Each listed reagent's lots, by its place in the table: the total quantity and the plain
+// average of the unit prices, summed from one reading of the lots in storage order, which is
+// also the order each reagent's lots have in its index, so the average is the engine's to
+// the last bit; grouping in the engine would look every lot up through that index instead.
+// Lots without any quantity give no figures, as the engine's empty sum gives none.
+std::vector<Lots> lotSums(dao::Database &db, const ReagentTable &table)
 {
     struct Sums {
         Currency quantity;
@@ -167,10 +169,13 @@ QHash<qint64, Lots> lotSums(dao::Database &db)
         double prices = 0;
         qint64 priced = 0;
     };
-    QHash<qint64, Sums> sums;
+    std::vector<Sums> sums(table.places());
     db.each(QStringLiteral("SELECT 试剂ID, 数量, 单价 FROM shijikucun ORDER BY rowid"), {}, [](const QStringList &) {},
-            [&sums](const dao::StepRow &row) {
-                Sums &s = sums[row.integer(0)];
+            [&](const dao::StepRow &row) {
+                const qint64 place = table.placeOf(row.integer(0));
+                if (place < 0)
+                    return;
+                Sums &s = sums[static_cast<size_t>(place)];
                 if (!row.isNull(1)) {
                     s.quantity += units(row.real(1));
                     s.counted = true;
@@ -180,10 +185,10 @@ QHash<qint64, Lots> lotSums(dao::Database &db)
                     ++s.priced;
                 }
             });
-    QHash<qint64, Lots> lots;
-    for (auto it = sums.cbegin(); it != sums.cend(); ++it)
-        if (it->counted)
-            lots.insert(it.key(), {it->quantity, it->priced ? it->prices / static_cast<double>(it->priced) : 0});
+    std::vector<Lots> lots(sums.size());
+    for (size_t i = 0; i < sums.size(); ++i)
+        if (sums[i].counted)
+            lots[i] = {sums[i].quantity, sums[i].priced ? sums[i].prices / static_cast<double>(sums[i].priced) : 0};
     return lots;
 }
 
@@ -224,7 +229,7 @@ GridSnapshot stocktaking(dao::Database &db, const Period &period, const QString 
     const dao::Result list = reagents(db, group);
     ReagentTable sums(list);
     registerSums(db, period, sums);
-    const QHash<qint64, Lots> lots = lotSums(db);
+    const std::vector<Lots> lots = lotSums(db, sums);
 
     GridSnapshot g;
     g.header = kHeader;
@@ -237,7 +242,7 @@ GridSnapshot stocktaking(dao::Database &db, const Period &period, const QString 
         const dao::Row &reagent = list[i];
         const qint64 id = reagent[0].toLongLong();
         const bool disabled = reagent[6].toLongLong() != 0;
-        const Lots stock = lots.value(id);
+        const Lots stock = lots[static_cast<size_t>(sums.placeOf(id))];
         const Figures f = figuresOf(sums.sumsOf(id), stock);
         if (progress)
             progress(i + 1, count);

@@ -149,8 +149,7 @@ void registerSums(dao::Database &db, const Period &period, ReagentTable &sums)
             slot.sum->add(slot.quantity, slot.amount);
         slot = {&sum, units(quantity), units(quantity * row.real(4))};
     };
-    db.eachRow(QStringLiteral("SELECT ") + QLatin1StringView(dao::Database::EachRowFunction) + u'(' + kLineFields + u')' + kLines,
-               {period.start, period.end}, add);
+    db.eachRow(StocktakingSumsSql, {period.start, period.end}, add);
     for (const Add &a : pending)
         if (a.sum)
             a.sum->add(a.quantity, a.amount);
@@ -222,6 +221,8 @@ bool dropped(bool disabled, const Figures &f)
 } // namespace
 
 const QString StocktakingLinesSql = QStringLiteral("SELECT ") + kLineFields + kLines;
+const QString StocktakingSumsSql =
+    QStringLiteral("SELECT ") + QLatin1StringView(dao::Database::EachRowFunction) + u'(' + kLineFields + u')' + kLines;
 
 GridSnapshot stocktaking(dao::Database &db, const Period &period, const QString &group,
                          const std::function<void(int, int)> &progress)

@@ -75,6 +75,8 @@ const QString kRecentFields = QStringLiteral(
     "试剂ID, 登记ID, 变动标志, 登记日期 >= ?1, 登记日期, 数量, 单价, CASE WHEN 变动标志 = 1 THEN 供应商ID END");
 const QString kRecentLines = QStringLiteral(" FROM shijibiandongdengji WHERE 登记日期 >= ?2 AND 变动标志 IN (1, 2)");
 const QString RecentLinesSql = QStringLiteral("SELECT ") + kRecentFields + kRecentLines;
+const QString RecentLinesInEngineSql =
+    QStringLiteral("SELECT ") + QLatin1StringView(dao::Database::EachRowFunction) + u'(' + kRecentFields + u')' + kRecentLines;
 
 // EXISTS stops at a reagent's first older issue; its oldest lines come first on the index.
 const QString OlderIssuesSql = QStringLiteral(
@@ -182,9 +184,8 @@ std::vector<RecentLines> sweepRecentLines(dao::Database &db, const QDate &today,
 {
     std::vector<RecentLines> out(count);
     // The engine hands each line over as it reads it, without returning it as a row.
-    db.eachRow(QStringLiteral("SELECT ") + QLatin1StringView(dao::Database::EachRowFunction) + u'(' + kRecentFields + u')'
-                   + kRecentLines,
-               {today.addDays(-HistoryDays), today.addDays(-SupplierDays)}, [&](const dao::RowFields &row) {
+    db.eachRow(RecentLinesInEngineSql, {today.addDays(-HistoryDays), today.addDays(-SupplierDays)},
+               [&](const dao::RowFields &row) {
                    const int place = places.of(row.integer(0));
                    if (place < 0)
                        return;

@@ -96,12 +96,12 @@ static void CrosstabYear_bare(benchmark::State &state)
 }
 BENCHMARK(CrosstabYear_bare)->Name("crosstab_year/bare")->Unit(benchmark::kMillisecond);
 
-// The stocktaking list of one month for every group.
-static void StocktakingAll_program(benchmark::State &state)
+// The stocktaking list of every group for one month and for one year.
+static void Stocktaking_program(benchmark::State &state, QDate start, QDate end)
 {
     bench::ProgramFolder folder;
     FrmQAll window;
-    setPeriod(window, kMonthStart, kMonthEnd);
+    setPeriod(window, start, end);
     timed(state, [&] {
         QTimer::singleShot(0, &window, [] {
             if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
@@ -113,11 +113,16 @@ static void StocktakingAll_program(benchmark::State &state)
     });
     state.counters["rows"] = window.GridShow->Rows() - 1;
 }
-BENCHMARK(StocktakingAll_program)->Name("stocktaking_all/program")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Stocktaking_program, all, kMonthStart, kMonthEnd)
+    ->Name("stocktaking_all/program")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Stocktaking_program, year, QDate(2025, 1, 1), QDate(2025, 12, 31))
+    ->Name("stocktaking_year/program")
+    ->Unit(benchmark::kMillisecond);
 
 // The reagent list in Chinese order and the passes over the register and the lots that the
 // list is summed from (their rows only read).
-static void StocktakingAll_bare(benchmark::State &state)
+static void Stocktaking_bare(benchmark::State &state, QDate start, QDate end)
 {
     bench::ProgramFolder folder;
     dao::Database &db = *ModBase::DB();
@@ -127,10 +132,15 @@ static void StocktakingAll_bare(benchmark::State &state)
                            "shijijibenxinxi k ON c.厂商ID = k.厂商ID ORDER BY k.组别 COLLATE ZH, k.品名 COLLATE ZH")));
         qint64 rows = 0;
         const auto count = [&rows](const dao::StepRow &) { ++rows; };
-        db.each(queries::StocktakingLinesSql, {kMonthStart, kMonthEnd}, [](const QStringList &) {}, count);
+        db.each(queries::StocktakingLinesSql, {start, end}, [](const QStringList &) {}, count);
         db.each(QStringLiteral("SELECT 试剂ID, 数量, 单价 FROM shijikucun ORDER BY rowid"), {}, [](const QStringList &) {},
                 count);
         benchmark::DoNotOptimize(rows);
     });
 }
-BENCHMARK(StocktakingAll_bare)->Name("stocktaking_all/bare")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Stocktaking_bare, all, kMonthStart, kMonthEnd)
+    ->Name("stocktaking_all/bare")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Stocktaking_bare, year, QDate(2025, 1, 1), QDate(2025, 12, 31))
+    ->Name("stocktaking_year/bare")
+    ->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include "dao/Database.h"
 #include "receipts/FrmProductPO.h"
 #include "receipts/FrmProductPOAdd.h"
+#include "receipts/OrderProposal.h"
 #include "shell/ModBase.h"
 #include "widgets/FlexGrid.h"
 
@@ -23,6 +24,8 @@ static void Proposal_program(benchmark::State &state)
     state.counters["lines"] = window.GridIndent->Rows() - 1;
 }
 BENCHMARK(Proposal_program)->Name("proposal/program")->Unit(benchmark::kMillisecond);
+// The same, set beside the passes its lines stand on.
+BENCHMARK(Proposal_program)->Name("proposal_passes/program")->Unit(benchmark::kMillisecond);
 
 static void Proposal_bare(benchmark::State &state)
 {
@@ -33,6 +36,29 @@ static void Proposal_bare(benchmark::State &state)
                                        " shijijibenxinxi.品名 COLLATE ZH, changshang.厂商 COLLATE ZH")));
 }
 BENCHMARK(Proposal_bare)->Name("proposal/bare")->Unit(benchmark::kMillisecond);
+
+// The reagent list and the passes over the register and the lots that the proposal reads
+// for every reagent (their rows only read); not its seeks for the reagents without issues.
+static void ProposalPasses_bare(benchmark::State &state)
+{
+    bench::ProgramFolder folder;
+    dao::Database &db = *ModBase::DB();
+    const QDate today = ModBase::SysDate;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(db.select(
+            kReagents + QStringLiteral(" WHERE shijijibenxinxi.停用 = 0 ORDER BY shijijibenxinxi.组别 COLLATE ZH,"
+                                       " shijijibenxinxi.品名 COLLATE ZH, changshang.厂商 COLLATE ZH")));
+        qint64 rows = 0;
+        const auto count = [&rows](const dao::StepRow &) { ++rows; };
+        db.each(receipts::RecentLinesSql,
+                {today.addDays(-receipts::HistoryDays), today.addDays(-receipts::SupplierDays)},
+                [](const QStringList &) {}, count);
+        db.each(QStringLiteral("SELECT 试剂ID, 数量 FROM shijikucun WHERE 数量 IS NOT NULL"), {}, [](const QStringList &) {},
+                count);
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK(ProposalPasses_bare)->Name("proposal_passes/bare")->Unit(benchmark::kMillisecond);
 
 // Searches of the add-lines dialog by a pinyin code, completed to order lines: a short code
 // that finds many reagents and a longer one that finds a few.

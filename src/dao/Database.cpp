@@ -13,6 +13,8 @@
 
 #include <array>
 #include <thread>
+#include <exception>
+#include <utility>
 
 namespace dao {
 namespace {
@@ -246,6 +248,10 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
     db->exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
     registerChineseCollation(db->m_db);
     registerUnitSum(db->m_db);
+    rc = sqlite3_create_function_v2(db->m_db, EachRowFunction, -1, SQLITE_UTF8, db.get(), nullptr, eachRowStep,
+                                    [](sqlite3_context *context) { sqlite3_result_null(context); }, nullptr);
+    if (rc != SQLITE_OK)
+        db->fail(rc);
     return db;
 }
 
@@ -345,6 +351,43 @@ void Database::each(const QString &sql, const QVariantList &params,
     int rc;
     while ((rc = step(g.stmt)) == SQLITE_ROW)
         row(current);
+    if (rc != SQLITE_DONE)
+        failStep(rc);
+}
+
+struct Database::EachRowCall {
+    const std::function<void(const RowFields &row)> &row;
+    std::exception_ptr failure;
+};
+
+void Database::eachRowStep(sqlite3_context *context, int count, sqlite3_value **values)
+{
+    EachRowCall *call = static_cast<Database *>(sqlite3_user_data(context))->m_eachRow;
+    if (!call) {
+        sqlite3_result_error(context, "each_row() is read through Database::eachRow", -1);
+        return;
+    }
+    // Nothing may pass through the engine's frames: the failure waits for eachRow.
+    try {
+        call->row(RowFields(values, count));
+    } catch (...) {
+        call->failure = std::current_exception();
+        sqlite3_result_error(context, "each_row() was stopped", -1);
+    }
+}
+
+void Database::eachRow(const QString &sql, const QVariantList &params,
+                       const std::function<void(const RowFields &row)> &row)
+{
+    StmtGuard g{prepare(sql, params)};
+    EachRowCall call{row, {}};
+    EachRowCall *const outer = std::exchange(m_eachRow, &call);
+    int rc;
+    while ((rc = step(g.stmt)) == SQLITE_ROW) {
+    }
+    m_eachRow = outer;
+    if (call.failure)
+        std::rethrow_exception(call.failure);
     if (rc != SQLITE_DONE)
         failStep(rc);
 }

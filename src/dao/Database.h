@@ -12,8 +12,16 @@
 #include <memory>
 
 struct sqlite3;
+struct sqlite3_context;
 struct sqlite3_stmt;
 typedef struct Mem sqlite3_value; // as the engine declares it
+// The engine's readers of a field, as it declares them, for RowFields to read a field
+// without a call of its own around the engine's.
+extern "C" {
+long long sqlite3_value_int64(sqlite3_value *value);
+double sqlite3_value_double(sqlite3_value *value);
+int sqlite3_value_type(sqlite3_value *value);
+}
 
 namespace dao {
 
@@ -50,6 +58,28 @@ private:
     sqlite3_stmt *m_stmt;
 };
 
+// The fields of one row that Database::eachRow hands over, read in place; valid only during
+// the callback that receives it.
+class RowFields {
+public:
+    RowFields(sqlite3_value **values, int count) : m_values(values), m_count(count) {}
+    int size() const { return m_count; }
+    StepRow::Field field(int i) const { return StepRow::Field(value(i)); }
+    bool isNull(int i) const { return sqlite3_value_type(value(i)) == static_cast<int>(StepRow::Field::Kind::Null); }
+    double real(int i) const { return sqlite3_value_double(value(i)); }
+    qint64 integer(int i) const { return sqlite3_value_int64(value(i)); }
+
+private:
+    sqlite3_value *value(int i) const
+    {
+        Q_ASSERT(i >= 0 && i < m_count);
+        return m_values[i];
+    }
+
+    sqlite3_value **m_values;
+    int m_count;
+};
+
 // The one connection of a run: a SQLCipher file keyed with the database password.
 // Opening never creates a file; a probe read right after the key shows a wrong key or a
 // damaged file at once. Values are always bound, never pasted into SQL text:
@@ -82,6 +112,13 @@ public:
     void each(const QString &sql, const QVariantList &params,
               const std::function<void(const QStringList &columns)> &columns,
               const std::function<void(const StepRow &row)> &row);
+    // The aggregate through which eachRow hands the rows over.
+    static constexpr const char *EachRowFunction = "each_row";
+    // Hands every row to `row` from inside the engine's own stepping: `sql` selects the one
+    // aggregate each_row(...) of the rows' fields ("SELECT each_row(a, b) FROM t WHERE ..."),
+    // so a pass over millions of rows is spared the return of every row that each() makes.
+    // An exception from `row` ends the statement and is thrown on from here.
+    void eachRow(const QString &sql, const QVariantList &params, const std::function<void(const RowFields &row)> &row);
     // First field of the first row; null when there is no row.
     QVariant scalar(const QString &sql, const QVariantList &params = {});
     qint64 lastInsertId() const;
@@ -133,8 +170,11 @@ private:
     int step(sqlite3_stmt *stmt);
     static int onBusy(void *self, int count);
     void endWait();
+    struct EachRowCall;
+    static void eachRowStep(sqlite3_context *context, int count, sqlite3_value **values);
 
     sqlite3 *m_db = nullptr;
+    EachRowCall *m_eachRow = nullptr;
     QString m_path;
     Mode m_mode = Mode::Shared;
     int m_busyTimeout = 0;

@@ -98,6 +98,17 @@ QString standardText(std::optional<qint64> cents, double value)
     return QString::fromLatin1(p, buf + sizeof buf - p);
 }
 
+// A figure of fewer than 16 digits in ten-thousandths is exactly the 15-digit decimal that
+// standard(double) reads from its double, so its cents are found in whole numbers: a
+// report formats a figure of every row this way. Empty for the larger figures.
+std::optional<qint64> exactCents(qint64 units)
+{
+    constexpr qint64 kExactUnits = 1'000'000'000'000'000;
+    if (units <= -kExactUnits || units >= kExactUnits)
+        return std::nullopt;
+    return (units + (units < 0 ? -50 : 50)) / 100;
+}
+
 } // namespace
 
 double roundHalfAway(double value, int decimals)
@@ -208,6 +219,13 @@ QString standard(double value)
     return standardText(scaledHalfAway(value, 2, kDoubleDigits), value);
 }
 
+QString standard(Currency value)
+{
+    if (const auto cents = exactCents(value.units))
+        return standardText(cents, 0);
+    return standard(value.toDouble());
+}
+
 QString standard(float value)
 {
     const double v = static_cast<double>(value);
@@ -267,6 +285,13 @@ Currency Currency::fromDouble(double v)
 Currency Currency::product(double quantity, double price)
 {
     return fromDouble(quantity * price);
+}
+
+Currency Currency::roundedToCents() const
+{
+    if (const auto cents = exactCents(units))
+        return {*cents * 100};
+    return fromDouble(roundHalfAway(toDouble(), 2));
 }
 
 } // namespace platform::convert

@@ -84,6 +84,11 @@ struct Currency {
     friend auto operator<=>(Currency a, Currency b) { return a.units <=> b.units; }
     // The product of a quantity and a price, rounded to four decimals.
     static Currency product(double quantity, double price);
+    // Rounded to cents a half away from zero, as standard() shows it.
+    Currency roundedToCents() const;
 };
+
+// Format "Standard" of a Currency figure: the same text as standard(double) of its value.
+QString standard(Currency value);
 
 } // namespace platform::convert

@@ -38,12 +38,12 @@ Currency fromUnits(const QVariant &units)
 
 Currency cents(Currency value)
 {
-    return Currency::fromDouble(convert::roundHalfAway(value.toDouble(), 2));
+    return value.roundedToCents();
 }
 
 QString standardText(Currency value)
 {
-    return convert::standard(value.toDouble());
+    return convert::standard(value);
 }
 
 Currency cellValue(const QString &text)

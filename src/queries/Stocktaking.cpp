@@ -35,6 +35,10 @@ const QList<int> kWidths{0, 2000, 1500, 1300, 800, 1200, 1200, 1200, 1200, 1200,
                          1200, 1200, 1200, 1200, 1200, 1200, 1200, 800, 1200, 600};
 constexpr int kAmountCols[] = {6, 8, 10, 12, 14, 16};
 
+// The register lines up to ?2: reagent, flag, whether it lies before ?1, quantity and price.
+const QString kLineFields = QStringLiteral("试剂ID, 变动标志, 登记日期<?1, 数量, 单价");
+const QString kLines = QStringLiteral(" FROM shijibiandongdengji WHERE 登记日期<=?2 AND 变动标志 BETWEEN 1 AND 3");
+
 dao::Result reagents(dao::Database &db, const QString &group)
 {
     const bool all = group == AllGroups;
@@ -96,6 +100,8 @@ public:
     Sum &before(qint64 place, qint64 flag) { return m_before[flag - 1][static_cast<size_t>(place)]; }
     Sum &within(qint64 place, qint64 flag) { return m_within[flag - 1][static_cast<size_t>(place)]; }
 
+    size_t places() const { return m_before[0].size(); }
+
     ReagentSums sumsOf(qint64 id) const
     {
         ReagentSums s;
@@ -116,7 +122,7 @@ private:
 // start and within the period side by side. The opening figures need the whole history:
 // it is read once from the date index that carries flag, reagent, quantity and price
 // (never the register's own rows) and summed here, since a GROUP BY would first sort every
-// line.
+// line; the engine hands each line over as it reads it, without returning it as a row.
 void registerSums(dao::Database &db, const Period &period, ReagentTable &sums)
 {
     // The lines come in date order, so each adds to sums anywhere in the tables, which the
@@ -129,7 +135,7 @@ void registerSums(dao::Database &db, const Period &period, ReagentTable &sums)
     constexpr size_t kAhead = 16;
     std::array<Add, kAhead> pending{};
     size_t lines = 0;
-    const auto add = [&](const dao::StepRow &row) {
+    const auto add = [&](const dao::RowFields &row) {
         // Read in place: two million lines would make ten million variants. An empty
         // quantity or price reads as 0, as it sums to 0 in the engine.
         const qint64 place = sums.placeOf(row.integer(0));
@@ -143,18 +149,18 @@ void registerSums(dao::Database &db, const Period &period, ReagentTable &sums)
             slot.sum->add(slot.quantity, slot.amount);
         slot = {&sum, units(quantity), units(quantity * row.real(4))};
     };
-    db.each(StocktakingLinesSql, {period.start, period.end}, [](const QStringList &) {}, add);
+    db.eachRow(StocktakingSumsSql, {period.start, period.end}, add);
     for (const Add &a : pending)
         if (a.sum)
             a.sum->add(a.quantity, a.amount);
 }
 
-// Each reagent's lots: the total quantity and the plain average of the unit prices, summed
-// from one reading of the lots in storage order, which is also the order each reagent's
-// lots have in its index, so the average is the engine's to the last bit; grouping in the
-// engine would look every lot up through that index instead. Lots without any quantity
-// give no figures, as the engine's empty sum gives none.
-QHash<qint64, Lots> lotSums(dao::Database &db)
+// Each listed reagent's lots, by its place in the table: the total quantity and the plain
+// average of the unit prices, summed from one reading of the lots in storage order, which is
+// also the order each reagent's lots have in its index, so the average is the engine's to
+// the last bit; grouping in the engine would look every lot up through that index instead.
+// Lots without any quantity give no figures, as the engine's empty sum gives none.
+std::vector<Lots> lotSums(dao::Database &db, const ReagentTable &table)
 {
     struct Sums {
         Currency quantity;
@@ -162,10 +168,13 @@ QHash<qint64, Lots> lotSums(dao::Database &db)
         double prices = 0;
         qint64 priced = 0;
     };
-    QHash<qint64, Sums> sums;
+    std::vector<Sums> sums(table.places());
     db.each(QStringLiteral("SELECT 试剂ID, 数量, 单价 FROM shijikucun ORDER BY rowid"), {}, [](const QStringList &) {},
-            [&sums](const dao::StepRow &row) {
-                Sums &s = sums[row.integer(0)];
+            [&](const dao::StepRow &row) {
+                const qint64 place = table.placeOf(row.integer(0));
+                if (place < 0)
+                    return;
+                Sums &s = sums[static_cast<size_t>(place)];
                 if (!row.isNull(1)) {
                     s.quantity += units(row.real(1));
                     s.counted = true;
@@ -175,46 +184,45 @@ QHash<qint64, Lots> lotSums(dao::Database &db)
                     ++s.priced;
                 }
             });
-    QHash<qint64, Lots> lots;
-    for (auto it = sums.cbegin(); it != sums.cend(); ++it)
-        if (it->counted)
-            lots.insert(it.key(), {it->quantity, it->priced ? it->prices / static_cast<double>(it->priced) : 0});
+    std::vector<Lots> lots(sums.size());
+    for (size_t i = 0; i < sums.size(); ++i)
+        if (sums[i].counted)
+            lots[i] = {sums[i].quantity, sums[i].priced ? sums[i].prices / static_cast<double>(sums[i].priced) : 0};
     return lots;
 }
 
-// The figure columns 5 to 16 and 18 of one reagent, each rounded as shown: the opening
-// amount from each flag's sum in cents, the closing figures from the shown cells, the
-// stock amount as the total quantity times the plain average price of the lots.
-void putFigures(QStringList &row, const ReagentSums &s, const Lots &lots)
+// The figures of columns 5 to 16 of one reagent as their cells show them, in cents: the
+// opening amount from each flag's sum in cents, the closing figures from the shown ones,
+// the stock amount as the total quantity times the plain average price of the lots.
+using Figures = std::array<Currency, 12>;
+constexpr int kFirstFigure = 5;
+
+Figures figuresOf(const ReagentSums &s, const Lots &lots)
 {
-    const auto text = [](Currency v) { return standardText(v); };
-    row[5] = text(s[0].quantityBefore - s[1].quantityBefore - s[2].quantityBefore);
-    row[6] = text(cents(s[0].amountBefore) - cents(s[1].amountBefore) - cents(s[2].amountBefore));
-    for (int f = 0; f < kFlags; ++f) {
-        row[7 + 2 * f] = text(s[f].quantity);
-        row[8 + 2 * f] = text(s[f].amount);
+    Figures f;
+    f[0] = cents(s[0].quantityBefore - s[1].quantityBefore - s[2].quantityBefore);
+    f[1] = cents(s[0].amountBefore) - cents(s[1].amountBefore) - cents(s[2].amountBefore);
+    for (size_t k = 0; k < kFlags; ++k) {
+        f[2 + 2 * k] = cents(s[k].quantity);
+        f[3 + 2 * k] = cents(s[k].amount);
     }
-    for (int c : {13, 14})
-        row[c] = text(cellValue(row[c - 8]) + cellValue(row[c - 6]) - cellValue(row[c - 4]) - cellValue(row[c - 2]));
-    row[15] = text(lots.quantity);
-    row[16] = text(Currency::fromDouble(lots.quantity.toDouble() * lots.averagePrice));
-    row[18] = platform::convert::standard(lots.averagePrice);
+    f[8] = f[0] + f[2] - f[4] - f[6];
+    f[9] = f[1] + f[3] - f[5] - f[7];
+    f[10] = cents(lots.quantity);
+    f[11] = cents(Currency::fromDouble(lots.quantity.toDouble() * lots.averagePrice));
+    return f;
 }
 
-bool dropped(const QStringList &row)
+bool dropped(bool disabled, const Figures &f)
 {
-    if (row[19] == QStringLiteral("0"))
-        return false;
-    for (int c : {7, 9, 11, 13})
-        if (cellValue(row[c]).units != 0)
-            return false;
-    return true;
+    return disabled && f[2].units == 0 && f[4].units == 0 && f[6].units == 0 && f[8].units == 0;
 }
 
 } // namespace
 
-const QString StocktakingLinesSql = QStringLiteral("SELECT 试剂ID, 变动标志, 登记日期<?1, 数量, 单价 FROM shijibiandongdengji "
-                                                   "WHERE 登记日期<=?2 AND 变动标志 BETWEEN 1 AND 3");
+const QString StocktakingLinesSql = QStringLiteral("SELECT ") + kLineFields + kLines;
+const QString StocktakingSumsSql =
+    QStringLiteral("SELECT ") + QLatin1StringView(dao::Database::EachRowFunction) + u'(' + kLineFields + u')' + kLines;
 
 GridSnapshot stocktaking(dao::Database &db, const Period &period, const QString &group,
                          const std::function<void(int, int)> &progress)
@@ -222,28 +230,35 @@ GridSnapshot stocktaking(dao::Database &db, const Period &period, const QString 
     const dao::Result list = reagents(db, group);
     ReagentTable sums(list);
     registerSums(db, period, sums);
-    const QHash<qint64, Lots> lots = lotSums(db);
+    const std::vector<Lots> lots = lotSums(db, sums);
 
     GridSnapshot g;
     g.header = kHeader;
     g.colWidths = kWidths;
     std::array<Currency, std::size(kAmountCols)> totals{};
+    // Most figures of a short period are nought: their cells share one text.
+    const QString nought = standardText(Currency{});
     const int count = list.size();
     for (int i = 0; i < count; ++i) {
         const dao::Row &reagent = list[i];
         const qint64 id = reagent[0].toLongLong();
+        const bool disabled = reagent[6].toLongLong() != 0;
+        const Lots stock = lots[static_cast<size_t>(sums.placeOf(id))];
+        const Figures f = figuresOf(sums.sumsOf(id), stock);
+        if (progress)
+            progress(i + 1, count);
+        if (dropped(disabled, f))
+            continue;
         QStringList row(kHeader.size());
         for (int c = 0; c < 5; ++c)
             row[c] = reagent.text(c);
+        for (size_t k = 0; k < f.size(); ++k)
+            row[kFirstFigure + static_cast<int>(k)] = f[k].units == 0 ? nought : standardText(f[k]);
         row[17] = reagent.text(5);
-        row[19] = reagent[6].toLongLong() != 0 ? QStringLiteral("-1") : QStringLiteral("0");
-        putFigures(row, sums.sumsOf(id), lots.value(id));
-        if (progress)
-            progress(i + 1, count);
-        if (dropped(row))
-            continue;
+        row[18] = stock.averagePrice == 0 ? nought : platform::convert::standard(stock.averagePrice);
+        row[19] = disabled ? QStringLiteral("-1") : QStringLiteral("0");
         for (size_t k = 0; k < totals.size(); ++k)
-            totals[k] += cellValue(row[kAmountCols[k]]);
+            totals[k] += f[static_cast<size_t>(kAmountCols[k] - kFirstFigure)];
         g.rows << row;
     }
     QStringList total(kHeader.size());

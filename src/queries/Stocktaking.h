@@ -19,9 +19,11 @@ namespace queries {
 inline const QString AllGroups = QStringLiteral("全部组别");
 inline const QString StocktakingTitle = QStringLiteral("试剂盘点表");
 
-// Every register line up to ?2: reagent, flag, whether it lies before ?1, quantity and
-// unit price.
+// Every register line up to ?2 that the list is summed from: reagent, flag, whether it lies
+// before ?1, quantity and unit price; StocktakingSumsSql hands the same fields to the list's
+// sums inside the engine (Database::eachRow).
 extern const QString StocktakingLinesSql;
+extern const QString StocktakingSumsSql;
 
 // progress(done, total) is called as the rows are filled.
 GridSnapshot stocktaking(dao::Database &db, const Period &period, const QString &group,

@@ -69,10 +69,14 @@ QString historySql(const QString &where)
 }
 
 // Read in date order and grouped here: the engine would sort every receipt of two years
-// to group them.
-const QString RecentLinesSql = QStringLiteral(
-    "SELECT 试剂ID, 登记ID, 变动标志, 登记日期 >= ?1, 登记日期, 数量, 单价, 供应商ID FROM shijibiandongdengji"
-    " WHERE 登记日期 >= ?2 AND 变动标志 IN (1, 2)");
+// to group them. Only a receipt's supplier is wanted, so an issue line is read from the
+// date index alone, never looked up in the register itself.
+const QString kRecentFields = QStringLiteral(
+    "试剂ID, 登记ID, 变动标志, 登记日期 >= ?1, 登记日期, 数量, 单价, CASE WHEN 变动标志 = 1 THEN 供应商ID END");
+const QString kRecentLines = QStringLiteral(" FROM shijibiandongdengji WHERE 登记日期 >= ?2 AND 变动标志 IN (1, 2)");
+const QString RecentLinesSql = QStringLiteral("SELECT ") + kRecentFields + kRecentLines;
+const QString RecentLinesInEngineSql =
+    QStringLiteral("SELECT ") + QLatin1StringView(dao::Database::EachRowFunction) + u'(' + kRecentFields + u')' + kRecentLines;
 
 // EXISTS stops at a reagent's first older issue; its oldest lines come first on the index.
 const QString OlderIssuesSql = QStringLiteral(
@@ -130,40 +134,85 @@ struct RecentLines {
     bool issuedBefore = false; // issued in the receipt window before the history window
 };
 
-std::optional<double> numberAt(const dao::StepRow &row, int col)
+template <typename Row>
+std::optional<double> numberAt(const Row &row, int col)
 {
     return row.isNull(col) ? std::nullopt : std::optional<double>(row.real(col));
 }
 
-std::unordered_map<qint64, RecentLines> sweepRecentLines(dao::Database &db, const QDate &today,
-                                                         const QHash<qint64, QString> &suppliers)
+// The place of each listed reagent in the list, found by its key: the engine numbers keys
+// from 1, so a key is an index of an array, unless the keys lie far apart.
+class ReagentPlaces {
+public:
+    explicit ReagentPlaces(const dao::Result &reagents)
+    {
+        qint64 most = -1;
+        bool negative = false;
+        for (const dao::Row &row : reagents.rows) {
+            const qint64 id = row[0].toLongLong();
+            most = std::max(most, id);
+            negative = negative || id < 0;
+        }
+        m_direct = !negative && most < 2 * static_cast<qint64>(reagents.size()) + 65536;
+        if (m_direct)
+            m_byKey.assign(static_cast<size_t>(most + 1), -1);
+        for (int i = 0; i < reagents.size(); ++i) {
+            const qint64 id = reagents[i][0].toLongLong();
+            if (m_direct)
+                m_byKey[static_cast<size_t>(id)] = i;
+            else
+                m_byHash.insert(id, i);
+        }
+    }
+    // -1 for a reagent that is not listed.
+    int of(qint64 id) const
+    {
+        if (m_direct)
+            return id >= 0 && id < static_cast<qint64>(m_byKey.size()) ? m_byKey[static_cast<size_t>(id)] : -1;
+        return m_byHash.value(id, -1);
+    }
+
+private:
+    bool m_direct = true;
+    std::vector<int> m_byKey;
+    QHash<qint64, int> m_byHash;
+};
+
+// What the sweep tells about each listed reagent, by its place in the list.
+std::vector<RecentLines> sweepRecentLines(dao::Database &db, const QDate &today, const QHash<qint64, QString> &suppliers,
+                                          const ReagentPlaces &places, size_t count)
 {
-    std::unordered_map<qint64, RecentLines> out;
-    db.each(RecentLinesSql, {today.addDays(-HistoryDays), today.addDays(-SupplierDays)}, [](const QStringList &) {},
-            [&](const dao::StepRow &row) {
-                RecentLines &r = out[row.integer(0)];
-                const qint64 id = row.integer(1);
-                if (row.integer(2) == 1) {
-                    if (!row.isNull(7) && suppliers.contains(row.integer(7)) && (!r.lastReceipt || id > *r.lastReceipt)) {
-                        r.lastReceipt = id;
-                        r.receiptSupplier = row.integer(7);
-                    }
-                    return;
-                }
-                if (row.integer(3) == 0) {
-                    r.issuedBefore = true;
-                    return;
-                }
-                if (const auto quantity = numberAt(row, 5))
-                    r.issued = r.issued.value_or(0) + *quantity;
-                const QByteArrayView date = row.utf8(4);
-                if (!r.lastIssue || date < QByteArrayView(r.firstIssue))
-                    r.firstIssue = date.toByteArray();
-                if (!r.lastIssue || id > *r.lastIssue) {
-                    r.lastIssue = id;
-                    r.issuePrice = numberAt(row, 6);
-                }
-            });
+    std::vector<RecentLines> out(count);
+    // The engine hands each line over as it reads it, without returning it as a row.
+    db.eachRow(RecentLinesInEngineSql, {today.addDays(-HistoryDays), today.addDays(-SupplierDays)},
+               [&](const dao::RowFields &row) {
+                   const int place = places.of(row.integer(0));
+                   if (place < 0)
+                       return;
+                   RecentLines &r = out[static_cast<size_t>(place)];
+                   const qint64 id = row.integer(1);
+                   if (row.integer(2) == 1) {
+                       if (!row.isNull(7) && suppliers.contains(row.integer(7))
+                           && (!r.lastReceipt || id > *r.lastReceipt)) {
+                           r.lastReceipt = id;
+                           r.receiptSupplier = row.integer(7);
+                       }
+                       return;
+                   }
+                   if (row.integer(3) == 0) {
+                       r.issuedBefore = true;
+                       return;
+                   }
+                   if (const auto quantity = numberAt(row, 5))
+                       r.issued = r.issued.value_or(0) + *quantity;
+                   const QByteArrayView date = row.field(4).utf8();
+                   if (!r.lastIssue || date < QByteArrayView(r.firstIssue))
+                       r.firstIssue = date.toByteArray();
+                   if (!r.lastIssue || id > *r.lastIssue) {
+                       r.lastIssue = id;
+                       r.issuePrice = numberAt(row, 6);
+                   }
+               });
     return out;
 }
 
@@ -226,7 +275,8 @@ std::vector<ReagentHistory> readMany(dao::Database &db, const QDate &today, cons
     QHash<qint64, QString> suppliers;
     for (const dao::Row &row : db.select(QStringLiteral("SELECT 供应商ID, 供应商 FROM gongyingshang")).rows)
         suppliers.insert(row[0].toLongLong(), row.text(1));
-    const std::unordered_map<qint64, RecentLines> recent = sweepRecentLines(db, today, suppliers);
+    const ReagentPlaces places(reagents);
+    const std::vector<RecentLines> recent = sweepRecentLines(db, today, suppliers, places, reagents.rows.size());
 
     // The lots are summed here too: cheaper than the engine's sort of every lot.
     std::unordered_map<qint64, double> stock;
@@ -237,10 +287,10 @@ std::vector<ReagentHistory> readMany(dao::Database &db, const QDate &today, cons
     std::vector<qint64> onlyRecent;
     for (const dao::Row &row : reagents.rows) {
         const qint64 id = row[0].toLongLong();
-        const auto r = recent.find(id);
-        if (r == recent.end() || !r->second.lastIssue)
+        const RecentLines &r = recent[static_cast<size_t>(places.of(id))];
+        if (!r.lastIssue)
             unissued.push_back(id);
-        else if (!r->second.issuedBefore)
+        else if (!r.issuedBefore)
             onlyRecent.push_back(id);
     }
     std::unordered_map<qint64, std::optional<double>> newest;
@@ -259,18 +309,18 @@ std::vector<ReagentHistory> readMany(dao::Database &db, const QDate &today, cons
         const qint64 id = row[0].toLongLong();
         if (const auto lots = stock.find(id); lots != stock.end())
             h.stock = lots->second;
-        const auto r = recent.find(id);
-        if (r != recent.end() && r->second.lastIssue) {
-            h.issued = r->second.issued;
-            h.issuePrice = r->second.issuePrice;
-            h.firstIssue = QDate::fromString(QString::fromUtf8(r->second.firstIssue.left(10)), Qt::ISODate);
-            h.olderIssues = r->second.issuedBefore || older.contains(id);
+        const RecentLines &r = recent[static_cast<size_t>(places.of(id))];
+        if (r.lastIssue) {
+            h.issued = r.issued;
+            h.issuePrice = r.issuePrice;
+            h.firstIssue = QDate::fromString(QString::fromUtf8(r.firstIssue.left(10)), Qt::ISODate);
+            h.olderIssues = r.issuedBefore || older.contains(id);
         } else if (const auto n = newest.find(id); n != newest.end()) {
             h.newestPrice = n->second;
         }
-        if (r != recent.end() && r->second.lastReceipt) {
-            h.supplierId = static_cast<qint32>(r->second.receiptSupplier);
-            h.supplier = suppliers.value(r->second.receiptSupplier);
+        if (r.lastReceipt) {
+            h.supplierId = static_cast<qint32>(r.receiptSupplier);
+            h.supplier = suppliers.value(r.receiptSupplier);
         }
         out.push_back(std::move(h));
     }
@@ -309,6 +359,7 @@ std::vector<ReagentHistory> readHistories(dao::Database &db, const QDate &today,
     const QString order = orderBy.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + orderBy;
     // The list is read first: its size decides the way, and the many-reagents way uses it.
     const dao::Result reagents = reagentList(db, where, params, order);
+
     const int registered = db.scalar(QStringLiteral("SELECT COUNT(*) FROM shijijibenxinxi")).toInt();
     if (reagents.size() <= std::max(kFewReagents, registered / kFewShareOfRegister))
         return readFew(db, today, where, params, order);

@@ -70,6 +70,8 @@ QString historySql(const QString &where);
 // (?1 that start here).
 extern const QString RecentLinesSql;
 extern const QString OlderIssuesSql;
+// The lines of RecentLinesSql handed to the proposal inside the engine (Database::eachRow).
+extern const QString RecentLinesInEngineSql;
 
 // The facts a line of either window starts from.
 struct LineBasis {

@@ -561,7 +561,11 @@ void FlexModel::appendCell(QByteArrayView utf8)
 
 void FlexModel::appendCell(const QString &text)
 {
-    appendCell(QByteArrayView(text.toUtf8()));
+    // A character of UTF-16 takes at most three bytes of UTF-8.
+    if (const auto room = static_cast<size_t>(text.size()) * 3; m_utf8.size() < room)
+        m_utf8.resize(room);
+    const char *end = m_encoder.appendToBuffer(m_utf8.data(), text);
+    appendCell(QByteArrayView(m_utf8.data(), end));
 }
 
 void FlexModel::endRow()

@@ -5,6 +5,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QStringEncoder>
 #include <QStringList>
 
 #include <functional>
@@ -151,6 +152,9 @@ private:
     std::vector<std::vector<CellColour>> m_colourSets;
     std::vector<quint32> m_freeColourSets; // indices of emptied sets, taken again first
     std::string m_scratch; // a row being appended, copied into a chunk at endRow
+    // A text cell's UTF-8, written here rather than into a byte array of its own per cell.
+    QStringEncoder m_encoder{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
+    std::string m_utf8;
     struct ReleaseChunk {
         void operator()(char *chunk) const { hugepages::release(chunk); }
     };

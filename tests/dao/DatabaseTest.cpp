@@ -64,6 +64,35 @@ TEST_F(DatabaseTest, RulesOfTheTableMapToJetNumbers)
     EXPECT_EQ(errorOf([&] { db->exec(QStringLiteral("INSERT INTO danwei(拼音码) VALUES('X')")); }), ErrRequired);
 }
 
+// A pass whose rows are handed over inside the engine: every row's fields as stored, a
+// failure of the receiver thrown on and the connection still usable; the aggregate used
+// outside such a pass is an error, not a silent empty result.
+TEST_F(DatabaseTest, EachRowHandsEveryRowOverFromInsideTheEngine)
+{
+    auto db = Database::open(path, kKey);
+    db->exec(QStringLiteral("INSERT INTO danwei(单位ID, 拼音码, 单位) VALUES(7, NULL, '盒'), (9, 'ZH', '支')"));
+    const QString sql = QStringLiteral("SELECT each_row(单位ID, 单位ID * 1.5, 拼音码, 单位) FROM danwei WHERE 单位ID > ?");
+    QStringList seen;
+    db->eachRow(sql, {0}, [&](const RowFields &row) {
+        seen << QString::number(row.integer(0)) + u' ' + QString::number(row.real(1))
+                    + (row.isNull(2) ? QStringLiteral(" -") : u' ' + QString::fromUtf8(row.field(2).utf8()))
+                    + u' ' + QString::fromUtf8(row.field(3).utf8()) + u' ' + QString::number(row.size());
+    });
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("7 10.5 - 盒 4"), QStringLiteral("9 13.5 ZH 支 4")}));
+
+    int rows = 0;
+    EXPECT_THROW(db->eachRow(sql, {0},
+                             [&](const RowFields &) {
+                                 if (++rows == 1)
+                                     throw std::overflow_error("stop");
+                             }),
+                 std::overflow_error);
+    EXPECT_EQ(rows, 1);
+    db->eachRow(sql, {8}, [&](const RowFields &) { ++rows; });
+    EXPECT_EQ(rows, 2);
+    EXPECT_THROW(db->select(sql, {0}), DaoError);
+}
+
 TEST_F(DatabaseTest, ARolledBackTransactionLeavesNothing)
 {
     auto db = Database::open(path, kKey);

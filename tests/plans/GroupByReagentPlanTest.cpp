@@ -43,6 +43,7 @@ std::vector<PlanCase> cases()
     const QString oneReagent = QStringLiteral(" WHERE shijijibenxinxi.试剂ID = ?");
     return {
         {"ProposalOfTheWholeStore", receipts::RecentLinesSql, starts},
+        {"ProposalOfTheWholeStoreInTheEngine", receipts::RecentLinesInEngineSql, starts},
         {"ProposalOlderIssues", receipts::OlderIssuesSql.arg(QStringLiteral("?,?")), {starts.at(1), 1, 2}, false},
         {"ProposalOfAFewReagents", receipts::historySql(oneReagent), starts + QVariantList{1, 1, 1, 1}, false},
         {"SummaryOfAPeriod",

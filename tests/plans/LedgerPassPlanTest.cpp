@@ -34,6 +34,7 @@ std::vector<PassCase> cases()
         {"OverviewOpening", queries::OpeningSumsSql, {start}, "登记日期<?"},
         {"OverviewPeriod", queries::PeriodSumsSql, {start, end}, "登记日期>? AND 登记日期<?"},
         {"StocktakingLines", queries::StocktakingLinesSql, {start, end}, "登记日期<?"},
+        {"StocktakingSums", queries::StocktakingSumsSql, {start, end}, "登记日期<?"},
     };
 }
 

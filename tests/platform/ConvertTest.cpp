@@ -116,3 +116,26 @@ TEST(Convert, CurrencyPastItsRangeOverflows)
     EXPECT_GT(Currency::fromDouble(922337203685477.0).units, 0);
     EXPECT_LT(Currency::fromDouble(-922337203685477.0).units, 0);
 }
+
+// A Currency figure is shown and rounded to cents in whole numbers; it must come out as its
+// value shown through a double does, halves and the figures past fifteen digits included.
+TEST(Convert, CurrencyShownAsItsValueIs)
+{
+    const qint64 units[] = {
+        0, 49, 50, -49, -50, 12345, 12350, -12350, 99999950, 1'000'000'000'000'049,
+        999'999'999'999'950, 999'999'999'999'949, -999'999'999'999'950, 1'000'000'000'000'000,
+        1'234'567'890'123'456'789, std::numeric_limits<qint64>::max(), -std::numeric_limits<qint64>::max(),
+    };
+    for (const qint64 u : units) {
+        const Currency c{u};
+        EXPECT_EQ(standard(c), standard(c.toDouble())) << u;
+        // At the very ends of the range the cents overflow either way.
+        if (std::llabs(u) < 9'000'000'000'000'000'000) {
+            EXPECT_EQ(c.roundedToCents().units, Currency::fromDouble(roundHalfAway(c.toDouble(), 2)).units) << u;
+        }
+    }
+    EXPECT_EQ(standard(Currency{12350}), QStringLiteral("1.24"));
+    EXPECT_EQ(standard(Currency{-12350}), QStringLiteral("-1.24"));
+    EXPECT_EQ(standard(Currency{-49}), QStringLiteral("0.00"));
+    EXPECT_EQ(Currency{-12350}.roundedToCents().units, -12400);
+}

@@ -182,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CandidateLine,
                                            CandidateCase{{{1, 800, 5, 4.0, SupplierB}}, "0/182", "4.00", ""}));
 
 // The history is read by date range for many reagents and by reagent for a few: both
-// readings must agree.
+// readings must agree. Each line of a reagent has its own price, so a reading that takes
+// another line than the newest shows.
 TEST_F(ReagentHistories, ManyAndFewReagentsReadTheSame)
 {
     const qint32 maker = store.maker(QStringLiteral("迈瑞"));
@@ -193,7 +194,7 @@ TEST_F(ReagentHistories, ManyAndFewReagentsReadTheSame)
         for (int i = 0; i < 260; ++i) {
             const qint32 id = reagent(QStringLiteral("试剂%1").arg(i), QStringLiteral("SJ"), QStringLiteral("生化"), maker);
             for (int k = 0; k < i % 7; ++k)
-                movement(1 + (i / 3 + k) % 3, id, days[(i + 2 * k) % 9], 1 + k, 1.5 + i % 5,
+                movement(1 + (i / 3 + k) % 3, id, days[(i + 2 * k) % 9], 1 + k, 1.5 + i % 5 + 0.25 * k,
                                suppliers[(i + k) % 4]);
             if (i % 3)
                 lot(id, i % 4 * 0.75);

@@ -69,18 +69,12 @@ std::optional<qint64> scaledHalfAway(double value, int decimals, int significant
 constexpr int kDoubleDigits = 15;
 constexpr int kSingleDigits = 7;
 
-// "Standard" of a value whose cents are given, or of the value itself when they are not.
-QString standardText(std::optional<qint64> cents, double value)
+// "Standard" of a number of cents, written by hand (grids format a column of every row
+// they fill this way) to the end of buf: its first character.
+char *centsText(qint64 cents, char (&buf)[32])
 {
-    if (!cents) {
-        QLocale c(QLocale::C);
-        c.setNumberOptions(QLocale::DefaultNumberOptions);
-        return c.toString(value, 'f', 2); // QLocale::C groups with commas unless told not to
-    }
-    // Written by hand: grids format a column of every row they fill this way.
-    char buf[40];
-    char *p = buf + sizeof buf;
-    quint64 u = static_cast<quint64>(*cents < 0 ? -*cents : *cents);
+    char *p = std::end(buf);
+    quint64 u = static_cast<quint64>(cents < 0 ? -cents : cents);
     for (int i = 0; i < 2; ++i, u /= 10)
         *--p = static_cast<char>('0' + u % 10);
     *--p = '.';
@@ -93,14 +87,24 @@ QString standardText(std::optional<qint64> cents, double value)
         *--p = static_cast<char>('0' + u % 10);
         u /= 10;
     } while (u != 0);
-    if (*cents < 0)
+    if (cents < 0)
         *--p = '-';
-    return QString::fromLatin1(p, buf + sizeof buf - p);
+    return p;
 }
 
-// A figure of fewer than 16 digits in ten-thousandths is exactly the 15-digit decimal that
-// standard(double) reads from its double, so its cents are found in whole numbers: a
-// report formats a figure of every row this way. Empty for the larger figures.
+// "Standard" of a value whose cents are given, or of the value itself when they are not.
+QString standardText(std::optional<qint64> cents, double value)
+{
+    if (!cents) {
+        QLocale c(QLocale::C);
+        c.setNumberOptions(QLocale::DefaultNumberOptions);
+        return c.toString(value, 'f', 2); // QLocale::C groups with commas unless told not to
+    }
+    char buf[32];
+    const char *first = centsText(*cents, buf);
+    return QString::fromLatin1(first, std::end(buf) - first);
+}
+
 std::optional<qint64> exactCents(qint64 units)
 {
     constexpr qint64 kExactUnits = 1'000'000'000'000'000;
@@ -224,6 +228,18 @@ QString standard(Currency value)
     if (const auto cents = exactCents(value.units))
         return standardText(cents, 0);
     return standard(value.toDouble());
+}
+
+int standardChars(Currency value, char (&buf)[32])
+{
+    const auto cents = exactCents(value.units);
+    if (!cents)
+        return 0;
+    char digits[32];
+    const char *first = centsText(*cents, digits);
+    const char *last = std::end(digits);
+    std::copy(first, last, buf);
+    return static_cast<int>(last - first);
 }
 
 QString standard(float value)

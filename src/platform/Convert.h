@@ -90,5 +90,8 @@ struct Currency {
 
 // Format "Standard" of a Currency figure: the same text as standard(double) of its value.
 QString standard(Currency value);
+// standard of a Currency written to buf without allocating: the count of characters, or 0
+// for a figure past the exact range, which standard must write.
+int standardChars(Currency value, char (&buf)[32]);
 
 } // namespace platform::convert

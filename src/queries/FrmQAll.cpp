@@ -268,11 +268,15 @@ void FrmQAll::stocktakingList()
     runReport([&] {
         setProgress(0, 1);
         PicState->show();
-        const GridSnapshot list = dao::atOneMoment(ModData::database(), [&](dao::Database &db) {
+        const queries::StocktakingList list = dao::atOneMoment(ModData::database(), [&](dao::Database &db) {
             return queries::stocktaking(db, p, group, [this](int done, int total) { setProgress(done, total); });
         });
         PicState->hide();
-        showReport(list, queries::reportTitle(p, queries::StocktakingTitle), 1);
+        GridShow->setRedraw(false);
+        list.fill(*GridShow);
+        GridShow->setRedraw(true);
+        m_title = queries::reportTitle(p, queries::StocktakingTitle);
+        m_exportFirstCol = 1;
     });
 }
 

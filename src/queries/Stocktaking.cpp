@@ -1,6 +1,8 @@
 #include "Stocktaking.h"
 
 #include "dao/Database.h"
+#include "widgets/FlexGrid.h"
+#include "widgets/FlexModel.h"
 
 #include <QHash>
 
@@ -224,49 +226,66 @@ const QString StocktakingLinesSql = QStringLiteral("SELECT ") + kLineFields + kL
 const QString StocktakingSumsSql =
     QStringLiteral("SELECT ") + QLatin1StringView(dao::Database::EachRowFunction) + u'(' + kLineFields + u')' + kLines;
 
-GridSnapshot stocktaking(dao::Database &db, const Period &period, const QString &group,
-                         const std::function<void(int, int)> &progress)
+StocktakingList stocktaking(dao::Database &db, const Period &period, const QString &group,
+                            const std::function<void(int, int)> &progress)
 {
-    const dao::Result list = reagents(db, group);
-    ReagentTable sums(list);
+    StocktakingList list;
+    list.m_reagents = reagents(db, group);
+    ReagentTable sums(list.m_reagents);
     registerSums(db, period, sums);
     const std::vector<Lots> lots = lotSums(db, sums);
 
-    GridSnapshot g;
-    g.header = kHeader;
-    g.colWidths = kWidths;
-    std::array<Currency, std::size(kAmountCols)> totals{};
-    // Most figures of a short period are nought: their cells share one text.
-    const QString nought = standardText(Currency{});
-    const int count = list.size();
+    const int count = list.m_reagents.size();
+    list.m_rows.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        const dao::Row &reagent = list[i];
+        const dao::Row &reagent = list.m_reagents[i];
         const qint64 id = reagent[0].toLongLong();
-        const bool disabled = reagent[6].toLongLong() != 0;
         const Lots stock = lots[static_cast<size_t>(sums.placeOf(id))];
         const Figures f = figuresOf(sums.sumsOf(id), stock);
         if (progress)
             progress(i + 1, count);
-        if (dropped(disabled, f))
+        if (dropped(reagent[6].toLongLong() != 0, f))
             continue;
-        QStringList row(kHeader.size());
-        for (int c = 0; c < 5; ++c)
-            row[c] = reagent.text(c);
-        for (size_t k = 0; k < f.size(); ++k)
-            row[kFirstFigure + static_cast<int>(k)] = f[k].units == 0 ? nought : standardText(f[k]);
-        row[17] = reagent.text(5);
-        row[18] = stock.averagePrice == 0 ? nought : platform::convert::standard(stock.averagePrice);
-        row[19] = disabled ? QStringLiteral("-1") : QStringLiteral("0");
-        for (size_t k = 0; k < totals.size(); ++k)
-            totals[k] += f[static_cast<size_t>(kAmountCols[k] - kFirstFigure)];
-        g.rows << row;
+        for (size_t k = 0; k < list.m_totals.size(); ++k)
+            list.m_totals[k] += f[static_cast<size_t>(kAmountCols[k] - kFirstFigure)];
+        list.m_rows.push_back({i, f, stock.averagePrice});
     }
-    QStringList total(kHeader.size());
-    total[4] = QStringLiteral("合计：");
-    for (size_t k = 0; k < totals.size(); ++k)
-        total[kAmountCols[k]] = standardText(totals[k]);
-    g.rows << total;
-    return g;
+    return list;
+}
+
+void StocktakingList::fill(FlexGrid &grid) const
+{
+    grid.Fill(kHeader, [this](FlexModel &cells) {
+        char digits[32];
+        const auto figure = [&](Currency value) {
+            if (const int n = platform::convert::standardChars(value, digits))
+                cells.appendCell(QByteArrayView(digits, n));
+            else
+                cells.appendCell(standardText(value));
+        };
+        for (const Row &row : m_rows) {
+            const dao::Row &reagent = m_reagents[row.reagent];
+            for (int c = 0; c < 5; ++c)
+                cells.appendCell(reagent.text(c));
+            for (const Currency value : row.figures)
+                figure(value);
+            cells.appendCell(reagent.text(5));
+            cells.appendCell(row.averagePrice == 0 ? standardText(Currency{})
+                                                   : platform::convert::standard(row.averagePrice));
+            cells.appendCell(reagent[6].toLongLong() != 0 ? QByteArrayView("-1") : QByteArrayView("0"));
+            cells.endRow();
+        }
+        size_t k = 0;
+        for (int c = 0; c < kHeader.size(); ++c) {
+            if (k < m_totals.size() && c == kAmountCols[k])
+                figure(m_totals[k++]);
+            else
+                cells.appendCell(c == 4 ? QByteArrayView("合计：") : QByteArrayView());
+        }
+        cells.endRow();
+    });
+    for (int c = 0; c < kWidths.size(); ++c)
+        grid.setColWidth(c, kWidths[c]);
 }
 
 } // namespace queries

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "LedgerMoney.h"
-#include "widgets/GridSnapshot.h"
+#include "dao/Row.h"
 
+#include <array>
 #include <functional>
+#include <vector>
+
+class FlexGrid;
 
 namespace dao {
 class Database;
@@ -25,8 +29,29 @@ inline const QString StocktakingTitle = QStringLiteral("试剂盘点表");
 extern const QString StocktakingLinesSql;
 extern const QString StocktakingSumsSql;
 
-// progress(done, total) is called as the rows are filled.
-GridSnapshot stocktaking(dao::Database &db, const Period &period, const QString &group,
-                         const std::function<void(int, int)> &progress = {});
+// The list as read at one moment: its reagents and the figures of each row shown, made
+// into texts only as they are written into the grid, straight into its cells.
+class StocktakingList {
+public:
+    // The header, the rows with the "合计：" row after them, and the columns' widths.
+    void fill(FlexGrid &grid) const;
+
+private:
+    friend StocktakingList stocktaking(dao::Database &, const Period &, const QString &,
+                                       const std::function<void(int, int)> &);
+    // Columns 5 to 16 in cents, and the average price of the lots.
+    struct Row {
+        int reagent; // in m_reagents
+        std::array<Currency, 12> figures;
+        double averagePrice;
+    };
+    dao::Result m_reagents;
+    std::vector<Row> m_rows;
+    std::array<Currency, 6> m_totals{};
+};
+
+// progress(done, total) is called as the rows are summed.
+StocktakingList stocktaking(dao::Database &db, const Period &period, const QString &group,
+                            const std::function<void(int, int)> &progress = {});
 
 } // namespace queries

@@ -477,9 +477,22 @@ void FlexGrid::Fill(const dao::Result &result)
 
 void FlexGrid::Fill(const QStringList &header, const QList<QStringList> &rows)
 {
+    Fill(header, [&rows](FlexModel &model) {
+        for (const QStringList &texts : rows)
+            model.appendRow(texts);
+    });
+}
+
+void FlexGrid::Fill(const QStringList &header, const std::function<void(FlexModel &rows)> &write)
+{
     startFill(header);
-    for (const QStringList &texts : rows)
-        m_model->appendRow(texts);
+    try {
+        write(*m_model);
+    } catch (...) {
+        finishFill();
+        setRows(1);
+        throw;
+    }
     finishFill();
 }
 

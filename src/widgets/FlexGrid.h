@@ -100,6 +100,9 @@ public:
     // current cell on row 1, column 0.
     void Fill(const dao::Result &result);
     void Fill(const QStringList &header, const QList<QStringList> &rows);
+    // Rows that write calls the model's appendCell and endRow for, straight into the grid's
+    // cells; a failure leaves only the header row and reaches the caller.
+    void Fill(const QStringList &header, const std::function<void(FlexModel &rows)> &write);
     // A column whose numbers a fill writes with a format of the caller's ("1,234.50").
     // written, when set, sees each text the format writes, on whichever thread builds the
     // rows, and before the fill returns.

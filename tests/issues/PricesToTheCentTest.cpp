@@ -124,8 +124,9 @@ TEST_P(PricesToTheCentTest, EachLineIsStoredAtTheLotPriceToTheCent)
     // Without a mark-up the books close on the stock: nothing moved after the period.
     const GridSnapshot overview = queries::overview(db(), {QDate(2026, 1, 1), QDate(2026, 1, 31)});
     EXPECT_EQ(overview.rows[0][5], overview.rows[0][6]);
-    const GridSnapshot list =
-        queries::stocktaking(db(), {QDate(2026, 1, 1), QDate(2026, 1, 31)}, queries::AllGroups);
+    FlexGrid grid;
+    queries::stocktaking(db(), {QDate(2026, 1, 1), QDate(2026, 1, 31)}, queries::AllGroups).fill(grid);
+    const GridSnapshot list = grid.snapshot();
     const auto row = std::find_if(list.rows.begin(), list.rows.end(),
                                   [&](const QStringList &r) { return r[0] == QString::number(reagent); });
     ASSERT_NE(row, list.rows.end());

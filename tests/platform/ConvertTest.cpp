@@ -129,6 +129,11 @@ TEST(Convert, CurrencyShownAsItsValueIs)
     for (const qint64 u : units) {
         const Currency c{u};
         EXPECT_EQ(standard(c), standard(c.toDouble())) << u;
+        char chars[32];
+        if (const int n = standardChars(c, chars))
+            EXPECT_EQ(QString::fromLatin1(chars, n), standard(c)) << u;
+        else
+            EXPECT_GE(std::llabs(u), 1'000'000'000'000'000) << u;
         // At the very ends of the range the cents overflow either way.
         if (std::llabs(u) < 9'000'000'000'000'000'000) {
             EXPECT_EQ(c.roundedToCents().units, Currency::fromDouble(roundHalfAway(c.toDouble(), 2)).units) << u;

@@ -1,6 +1,7 @@
 #include "LedgerFixture.h"
 
 #include "queries/Stocktaking.h"
+#include "widgets/FlexGrid.h"
 
 #include <QHash>
 
@@ -20,7 +21,9 @@ class StocktakingTest : public LedgerFixture {
 protected:
     GridSnapshot list(const QString &group = queries::AllGroups)
     {
-        return queries::stocktaking(db(), kDecember, group);
+        FlexGrid grid;
+        queries::stocktaking(db(), kDecember, group).fill(grid);
+        return grid.snapshot();
     }
     static QStringList column(const GridSnapshot &g, int col)
     {

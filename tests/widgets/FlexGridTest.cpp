@@ -5,6 +5,7 @@
 #include "platform/Convert.h"
 #include "dao/Row.h"
 #include "widgets/FlexGrid.h"
+#include "widgets/FlexModel.h"
 #include "widgets/Twips.h"
 
 #include <QApplication>
@@ -235,6 +236,32 @@ TEST(FlexGrid, FillsFromAQueryAndAnEmptyOneLeavesTheHeader)
     EXPECT_EQ(g.Rows(), 1);
     EXPECT_EQ(g.TextMatrix(0, 1), QStringLiteral("单价"));
     EXPECT_EQ(g.Row(), 0);
+}
+
+// Rows written cell by cell; a writer that fails part way leaves only the header row.
+TEST(FlexGrid, FillsRowsWrittenCellByCell)
+{
+    FlexGrid g;
+    const QStringList header{QStringLiteral("品名"), QStringLiteral("金额")};
+    g.Fill(header, [](FlexModel &cells) {
+        cells.appendCell(QStringLiteral("试剂"));
+        cells.appendCell(QByteArrayView("1,234.50"));
+        cells.endRow();
+    });
+    EXPECT_EQ(g.Rows(), 2);
+    EXPECT_EQ(g.TextMatrix(1, 0), QStringLiteral("试剂"));
+    EXPECT_EQ(g.TextMatrix(1, 1), QStringLiteral("1,234.50"));
+
+    const auto failing = [](FlexModel &cells) {
+        cells.appendCell(QByteArrayView("a"));
+        cells.appendCell(QByteArrayView("b"));
+        cells.endRow();
+        cells.appendCell(QByteArrayView("c"));
+        throw std::runtime_error("溢出");
+    };
+    EXPECT_THROW(g.Fill(header, failing), std::runtime_error);
+    EXPECT_EQ(g.Rows(), 1);
+    EXPECT_EQ(g.TextMatrix(0, 1), QStringLiteral("金额"));
 }
 
 TEST(FlexGrid, HeaderTextsAreCellsOfRowZero)

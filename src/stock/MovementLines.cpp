@@ -145,10 +145,13 @@ std::optional<Currency> fillMovementLines(FlexGrid &grid, dao::Database &db, con
         formats.append(format);
     }
     grid.Fill(db, query.sql + tail, params, formats, order);
-    if (!query.standard.contains(amountColumn))
-        for (int r = 1; r < grid.Rows(); ++r)
-            total.add(grid.cellBytes(r, amountColumn));
-    return total.value();
+    if (query.standard.contains(amountColumn))
+        return total.value();
+    try {
+        return columnTotal(grid, amountColumn);
+    } catch (const platform::convert::Overflow &) {
+        return std::nullopt;
+    }
 }
 
 Currency columnTotal(const FlexGrid &grid, int col)

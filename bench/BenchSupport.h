@@ -29,6 +29,16 @@ private:
     QString m_database;
 };
 
+// Runs once untimed, so that every case finds the register's pages read already, then
+// times the runs.
+template <typename Run>
+void timed(benchmark::State &state, Run run)
+{
+    run();
+    for (auto _ : state)
+        run();
+}
+
 // The resident set's peak, in MB.
 double peakMemoryMb();
 // The resident set now, in MB.

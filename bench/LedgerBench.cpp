@@ -26,17 +26,9 @@ void setPeriod(FrmQAll &window, const QDate &start, const QDate &end)
     window.DTPrq[1]->setDate(end);
 }
 
-// Runs once untimed, so that every case finds the register's pages read already, then
-// times the runs.
-template <typename Run>
-void timed(benchmark::State &state, Run run)
-{
-    run();
-    for (auto _ : state)
-        run();
-}
-
 } // namespace
+
+using bench::timed;
 
 // The overview of one month: the opening sums read the ten years before it.
 static void LedgerOverview_program(benchmark::State &state)

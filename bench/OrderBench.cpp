@@ -7,10 +7,13 @@
 #include "shell/ModBase.h"
 #include "widgets/FlexGrid.h"
 
+#include <sqlcipher/sqlite3.h>
+
 // The reagent list both windows start from, without any history.
-static const QString kReagents = QStringLiteral(
-    "SELECT shijijibenxinxi.试剂ID, shijijibenxinxi.品名, shijijibenxinxi.规格, changshang.厂商, shijijibenxinxi.单位"
-    " FROM changshang INNER JOIN shijijibenxinxi ON changshang.厂商ID = shijijibenxinxi.厂商ID");
+static const QString kReagentFields = QStringLiteral(
+    "SELECT shijijibenxinxi.试剂ID, shijijibenxinxi.品名, shijijibenxinxi.规格, changshang.厂商, shijijibenxinxi.单位");
+static const QString kReagents =
+    kReagentFields + QStringLiteral(" FROM changshang INNER JOIN shijijibenxinxi ON changshang.厂商ID = shijijibenxinxi.厂商ID");
 static const QString kSearch = QStringLiteral("shijijibenxinxi.拼音码 LIKE ? ESCAPE '\\' AND shijijibenxinxi.停用 = 0");
 
 // The purchase proposal of every active reagent into the order grid.
@@ -19,46 +22,62 @@ static void Proposal_program(benchmark::State &state)
     bench::ProgramFolder folder;
     FrmProductPO window;
     ModBase::PickGYSID = -1;
-    for (auto _ : state)
-        window.MakeIndent();
+    bench::timed(state, [&] { window.MakeIndent(); });
     state.counters["lines"] = window.GridIndent->Rows() - 1;
 }
 BENCHMARK(Proposal_program)->Name("proposal/program")->Unit(benchmark::kMillisecond);
-// The same, set beside the passes its lines stand on.
-BENCHMARK(Proposal_program)->Name("proposal_passes/program")->Unit(benchmark::kMillisecond);
 
+// Every statement that one proposal runs, as it binds them: the seeks of the prices and
+// suppliers depend on what the passes found.
+static QStringList proposalStatements()
+{
+    FrmProductPO window;
+    ModBase::PickGYSID = -1;
+    QStringList statements;
+    sqlite3 *db = ModBase::DB()->handle();
+    sqlite3_trace_v2(
+        db, SQLITE_TRACE_STMT,
+        [](unsigned, void *context, void *stmt, void *) {
+            char *sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(stmt));
+            static_cast<QStringList *>(context)->append(QString::fromUtf8(sql));
+            sqlite3_free(sql);
+            return 0;
+        },
+        &statements);
+    window.MakeIndent();
+    sqlite3_trace_v2(db, 0, nullptr, nullptr);
+    return statements;
+}
+
+// Those statements run plainly: the reagent list kept as a result, sorted by the engine; the
+// pass over the register that the program takes inside the engine returned row by row; the
+// rows of the others only stepped through.
 static void Proposal_bare(benchmark::State &state)
 {
     bench::ProgramFolder folder;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ModBase::DB()->select(
-            kReagents + QStringLiteral(" WHERE shijijibenxinxi.停用 = 0 ORDER BY shijijibenxinxi.组别 COLLATE ZH,"
-                                       " shijijibenxinxi.品名 COLLATE ZH, changshang.厂商 COLLATE ZH")));
-}
-BENCHMARK(Proposal_bare)->Name("proposal/bare")->Unit(benchmark::kMillisecond);
-
-// The reagent list and the passes over the register and the lots that the proposal reads
-// for every reagent (their rows only read); not its seeks for the reagents without issues.
-static void ProposalPasses_bare(benchmark::State &state)
-{
-    bench::ProgramFolder folder;
+    const QStringList statements = proposalStatements();
     dao::Database &db = *ModBase::DB();
     const QDate today = ModBase::SysDate;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(db.select(
-            kReagents + QStringLiteral(" WHERE shijijibenxinxi.停用 = 0 ORDER BY shijijibenxinxi.组别 COLLATE ZH,"
-                                       " shijijibenxinxi.品名 COLLATE ZH, changshang.厂商 COLLATE ZH")));
+    const QString list = kReagents + QStringLiteral(" WHERE shijijibenxinxi.停用 = 0 ORDER BY shijijibenxinxi.组别 COLLATE ZH,"
+                                                    " shijijibenxinxi.品名 COLLATE ZH, changshang.厂商 COLLATE ZH");
+    bench::timed(state, [&] {
         qint64 rows = 0;
         const auto count = [&rows](const dao::StepRow &) { ++rows; };
-        db.each(receipts::RecentLinesSql,
-                {today.addDays(-receipts::HistoryDays), today.addDays(-receipts::SupplierDays)},
-                [](const QStringList &) {}, count);
-        db.each(QStringLiteral("SELECT 试剂ID, 数量 FROM shijikucun WHERE 数量 IS NOT NULL"), {}, [](const QStringList &) {},
-                count);
+        for (const QString &sql : statements) {
+            if (sql.startsWith(kReagentFields))
+                benchmark::DoNotOptimize(db.select(list));
+            else if (sql.contains(QLatin1StringView(dao::Database::EachRowFunction)))
+                db.each(receipts::RecentLinesSql,
+                        {today.addDays(-receipts::HistoryDays), today.addDays(-receipts::SupplierDays)},
+                        [](const QStringList &) {}, count);
+            else
+                db.each(sql, {}, [](const QStringList &) {}, count);
+        }
         benchmark::DoNotOptimize(rows);
-    }
+    });
+    state.counters["statements"] = static_cast<double>(statements.size());
 }
-BENCHMARK(ProposalPasses_bare)->Name("proposal_passes/bare")->Unit(benchmark::kMillisecond);
+BENCHMARK(Proposal_bare)->Name("proposal/bare")->Unit(benchmark::kMillisecond);
 
 // Searches of the add-lines dialog by a pinyin code, completed to order lines: a short code
 // that finds many reagents and a longer one that finds a few.

@@ -358,17 +358,18 @@ void FrmProductPO::MakeIndent()
         } else {
             ModBase::PrintTitle = kTitle;
         }
+        const PurchasePeriod period{QString(), PeriodDays, PeriodFactor};
+        const QDate today = ModBase::SysDate;
         const std::vector<ReagentHistory> reagents = readHistories(
-            ModData::database(), ModBase::SysDate, condition, params,
-            QStringLiteral("shijijibenxinxi.组别 COLLATE ZH, shijijibenxinxi.品名 COLLATE ZH, changshang.厂商 COLLATE ZH"));
+            ModData::database(), today, condition, params, ReagentOrder::ByGroupNameMaker,
+            [&](const ReagentHistory &r) { return !stockSuffices(r, period, today); });
         setProgress(300);
 
-        const PurchasePeriod period{QString(), PeriodDays, PeriodFactor};
         QList<QStringList> lines;
         const double count = static_cast<double>(reagents.size());
         for (size_t i = 0; i < reagents.size(); ++i) {
             ModBase::CurSJID = reagents[i].id();
-            if (auto line = proposalLine(reagents[i], period, ModBase::SysDate, ModBase::PickGYSID))
+            if (auto line = proposalLine(reagents[i], period, today, ModBase::PickGYSID))
                 lines.append(*line);
             setProgress(static_cast<int>((i + 1) / count * (kProgressEnd - 300)) + 300);
         }

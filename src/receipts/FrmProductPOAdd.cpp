@@ -159,7 +159,7 @@ void FrmProductPOAdd::AddMore(const QString &condition, const QVariantList &para
     WaitCursor wait;
     try {
         const std::vector<ReagentHistory> reagents = readHistories(
-            ModData::database(), ModBase::SysDate, condition, params, QStringLiteral("shijijibenxinxi.品名 COLLATE ZH"));
+            ModData::database(), ModBase::SysDate, condition, params, ReagentOrder::ByName);
         QList<QStringList> lines;
         for (const ReagentHistory &r : reagents)
             lines.append(candidateLine(r, ModBase::SysDate));

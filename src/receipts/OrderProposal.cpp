@@ -1,7 +1,10 @@
 #include "OrderProposal.h"
 
 #include "dao/Database.h"
+#include "dao/ReadTransaction.h"
 #include "platform/Convert.h"
+#include "widgets/CopiedRows.h"
+#include "widgets/FillOrder.h"
 
 #include <algorithm>
 #include <functional>
@@ -22,7 +25,7 @@ const QString kReagentSource = QStringLiteral(
 // found, which costs less while they are a small part of the register.
 constexpr int kFewReagents = 50;
 constexpr int kFewShareOfRegister = 50;
-// Reagent keys bound to one statement of the follow-up reads, well below the engine's
+// Keys bound to one statement of the follow-up reads, well below the engine's
 // limit of 999 parameters.
 constexpr size_t kKeysPerStatement = 500;
 
@@ -68,11 +71,11 @@ QString historySql(const QString &where)
            + QStringLiteral(") stock ON stock.试剂ID = shijijibenxinxi.试剂ID") + where;
 }
 
-// Read in date order and grouped here: the engine would sort every receipt of two years
-// to group them. Only a receipt's supplier is wanted, so an issue line is read from the
-// date index alone, never looked up in the register itself.
-const QString kRecentFields = QStringLiteral(
-    "试剂ID, 登记ID, 变动标志, 登记日期 >= ?1, 登记日期, 数量, 单价, CASE WHEN 变动标志 = 1 THEN 供应商ID END");
+// Read in date order and grouped here: the engine would sort every line of two years to
+// group them. Every field is on the date index, so no line is looked up in the register
+// itself; the supplier of a reagent's newest receipt is sought afterwards, once per reagent
+// that needs one.
+const QString kRecentFields = QStringLiteral("试剂ID, 登记ID, 变动标志, 登记日期 >= ?1, 登记日期, 数量, 单价");
 const QString kRecentLines = QStringLiteral(" FROM shijibiandongdengji WHERE 登记日期 >= ?2 AND 变动标志 IN (1, 2)");
 const QString RecentLinesSql = QStringLiteral("SELECT ") + kRecentFields + kRecentLines;
 const QString RecentLinesInEngineSql =
@@ -82,6 +85,21 @@ const QString RecentLinesInEngineSql =
 const QString OlderIssuesSql = QStringLiteral(
     "SELECT 试剂ID FROM shijijibenxinxi WHERE EXISTS (SELECT 1 FROM shijibiandongdengji o"
     " WHERE o.试剂ID = shijijibenxinxi.试剂ID AND o.变动标志 = 2 AND +o.登记日期 < ?1) AND 试剂ID IN (%1)");
+
+// Each a seek on the reagent index and one on the register: the newest movement's price.
+const QString NewestPricesSql = QStringLiteral(
+    "SELECT 试剂ID, (SELECT m.单价 FROM shijibiandongdengji m WHERE m.登记ID = (SELECT MAX(n.登记ID)"
+    " FROM shijibiandongdengji n WHERE n.试剂ID = shijijibenxinxi.试剂ID)) FROM shijijibenxinxi WHERE 试剂ID IN (%1)");
+
+const QString ReceiptSuppliersSql =
+    QStringLiteral("SELECT 登记ID, 供应商ID FROM shijibiandongdengji WHERE 登记ID IN (%1)");
+
+// For a reagent whose newest receipt names no registered supplier: its newest receipt since
+// ?1 that does, walking its lines on the reagent index from the newest.
+const QString RegisteredReceiptSuppliersSql = QStringLiteral(
+    "SELECT 试剂ID, (SELECT m.供应商ID FROM shijibiandongdengji m WHERE m.试剂ID = shijijibenxinxi.试剂ID"
+    " AND m.变动标志 = 1 AND +m.登记日期 >= ?1 AND m.供应商ID IN (SELECT 供应商ID FROM gongyingshang)"
+    " ORDER BY m.登记ID DESC LIMIT 1) FROM shijijibenxinxi WHERE 试剂ID IN (%1)");
 
 namespace {
 
@@ -118,16 +136,10 @@ double priceOf(const LineBasis &basis)
 }
 
 
-// The newest movement of each reagent of a slice, with its price.
-const QString kNewestPricesSql = QStringLiteral(
-    "SELECT n.试剂ID, m.单价 FROM (SELECT 试剂ID, MAX(登记ID) AS id FROM shijibiandongdengji"
-    " WHERE 试剂ID IN (%1) GROUP BY 试剂ID) n INNER JOIN shijibiandongdengji m ON m.登记ID = n.id");
-
 // What the sweep of the receipt window tells about one reagent.
 struct RecentLines {
-    std::optional<qint64> lastReceipt; // newest receipt whose supplier is registered
-    qint64 receiptSupplier = 0;
-    std::optional<qint64> lastIssue; // newest issue in the history window
+    std::optional<qint64> lastReceipt; // newest receipt in the supplier window
+    std::optional<qint64> lastIssue;   // newest issue in the history window
     std::optional<double> issuePrice;
     std::optional<double> issued; // none while every quantity is empty, as SUM has it
     QByteArray firstIssue;
@@ -140,28 +152,81 @@ std::optional<double> numberAt(const Row &row, int col)
     return row.isNull(col) ? std::nullopt : std::optional<double>(row.real(col));
 }
 
+// The reagents a condition finds, as the engine steps them, put in the order asked for
+// here: the engine would key every name again at each comparison of its sort. A reagent's
+// texts become strings only when it is wanted.
+class ReagentList {
+public:
+    ReagentList(dao::Database &db, const QString &where, const QVariantList &params, ReagentOrder order)
+    {
+        QList<roworder::Key> keys;
+        for (const int column : orderColumns(order))
+            keys.append({column, roworder::Key::Compare::Chinese});
+        keys.append({0, roworder::Key::Compare::Number});
+        roworder::FillOrder fillOrder(keys);
+        db.each(QStringLiteral("SELECT shijijibenxinxi.试剂ID, shijijibenxinxi.品名, shijijibenxinxi.规格,"
+                               " changshang.厂商, shijijibenxinxi.单位, shijijibenxinxi.组别")
+                    + kReagentSource + where,
+                params, [](const QStringList &) {},
+                [&](const dao::StepRow &row) {
+                    m_rows.add(row, {});
+                    fillOrder.take(row);
+                });
+        m_order = fillOrder.order();
+    }
+    size_t size() const { return m_order.size(); }
+    qint64 id(size_t place) const { return row(place).field(0).integer(); }
+    // Column c of 试剂ID, 品名, 规格, 厂商, 单位 as a cell shows it.
+    QString cell(size_t place, int c) const
+    {
+        const CopiedRows::Field field = row(place).field(c);
+        switch (field.kind()) {
+        case CopiedRows::Kind::Integer: return QString::number(field.integer());
+        case CopiedRows::Kind::Real: return QVariant(field.real()).toString();
+        case CopiedRows::Kind::Null: return QString();
+        default: return QString::fromUtf8(field.utf8());
+        }
+    }
+
+private:
+    // The columns of the list (品名 1, 厂商 3, 组别 5) that an order sorts by, then 试剂ID.
+    static QList<int> orderColumns(ReagentOrder order)
+    {
+        switch (order) {
+        case ReagentOrder::ById: return {};
+        case ReagentOrder::ByName: return {1};
+        case ReagentOrder::ByGroupNameMaker: return {5, 1, 3};
+        }
+        return {};
+    }
+    CopiedRows::Row row(size_t place) const { return m_rows.row(m_order[place]); }
+
+    CopiedRows m_rows;
+    std::vector<int> m_order;
+};
+
 // The place of each listed reagent in the list, found by its key: the engine numbers keys
 // from 1, so a key is an index of an array, unless the keys lie far apart.
 class ReagentPlaces {
 public:
-    explicit ReagentPlaces(const dao::Result &reagents)
+    explicit ReagentPlaces(const ReagentList &reagents)
     {
         qint64 most = -1;
         bool negative = false;
-        for (const dao::Row &row : reagents.rows) {
-            const qint64 id = row[0].toLongLong();
+        for (size_t i = 0; i < reagents.size(); ++i) {
+            const qint64 id = reagents.id(i);
             most = std::max(most, id);
             negative = negative || id < 0;
         }
         m_direct = !negative && most < 2 * static_cast<qint64>(reagents.size()) + 65536;
         if (m_direct)
             m_byKey.assign(static_cast<size_t>(most + 1), -1);
-        for (int i = 0; i < reagents.size(); ++i) {
-            const qint64 id = reagents[i][0].toLongLong();
+        for (size_t i = 0; i < reagents.size(); ++i) {
+            const qint64 id = reagents.id(i);
             if (m_direct)
-                m_byKey[static_cast<size_t>(id)] = i;
+                m_byKey[static_cast<size_t>(id)] = static_cast<int>(i);
             else
-                m_byHash.insert(id, i);
+                m_byHash.insert(id, static_cast<int>(i));
         }
     }
     // -1 for a reagent that is not listed.
@@ -179,8 +244,8 @@ private:
 };
 
 // What the sweep tells about each listed reagent, by its place in the list.
-std::vector<RecentLines> sweepRecentLines(dao::Database &db, const QDate &today, const QHash<qint64, QString> &suppliers,
-                                          const ReagentPlaces &places, size_t count)
+std::vector<RecentLines> sweepRecentLines(dao::Database &db, const QDate &today, const ReagentPlaces &places,
+                                          size_t count)
 {
     std::vector<RecentLines> out(count);
     // The engine hands each line over as it reads it, without returning it as a row.
@@ -192,11 +257,8 @@ std::vector<RecentLines> sweepRecentLines(dao::Database &db, const QDate &today,
                    RecentLines &r = out[static_cast<size_t>(place)];
                    const qint64 id = row.integer(1);
                    if (row.integer(2) == 1) {
-                       if (!row.isNull(7) && suppliers.contains(row.integer(7))
-                           && (!r.lastReceipt || id > *r.lastReceipt)) {
+                       if (!r.lastReceipt || id > *r.lastReceipt)
                            r.lastReceipt = id;
-                           r.receiptSupplier = row.integer(7);
-                       }
                        return;
                    }
                    if (row.integer(3) == 0) {
@@ -233,13 +295,26 @@ void eachKeySlice(dao::Database &db, const QString &sql, const QVariantList &lea
     }
 }
 
+// The same order as ReagentList's, by the engine.
+QString orderBySql(ReagentOrder order)
+{
+    switch (order) {
+    case ReagentOrder::ById: break;
+    case ReagentOrder::ByName: return QStringLiteral(" ORDER BY shijijibenxinxi.品名 COLLATE ZH, shijijibenxinxi.试剂ID");
+    case ReagentOrder::ByGroupNameMaker:
+        return QStringLiteral(" ORDER BY shijijibenxinxi.组别 COLLATE ZH, shijijibenxinxi.品名 COLLATE ZH,"
+                              " changshang.厂商 COLLATE ZH, shijijibenxinxi.试剂ID");
+    }
+    return QStringLiteral(" ORDER BY shijijibenxinxi.试剂ID");
+}
+
 std::vector<ReagentHistory> readFew(dao::Database &db, const QDate &today, const QString &where,
-                                    const QVariantList &params, const QString &orderBy)
+                                    const QVariantList &params, ReagentOrder order, const WantedReagent &wanted)
 {
     QVariantList all{today.addDays(-HistoryDays), today.addDays(-SupplierDays)};
     for (int i = 0; i < 4; ++i)
         all += params;
-    const dao::Result result = db.select(historySql(where) + orderBy, all);
+    const dao::Result result = db.select(historySql(where) + orderBySql(order), all);
 
     std::vector<ReagentHistory> out;
     out.reserve(result.rows.size());
@@ -256,74 +331,96 @@ std::vector<ReagentHistory> readFew(dao::Database &db, const QDate &today, const
         if (!row.isNull(11))
             h.supplierId = row[11].toInt();
         h.supplier = row.text(12);
-        out.push_back(std::move(h));
+        if (!wanted || wanted(h))
+            out.push_back(std::move(h));
     }
     return out;
 }
 
-// The reagents found, in their order: 试剂ID, 品名, 规格, 厂商, 单位.
-dao::Result reagentList(dao::Database &db, const QString &where, const QVariantList &params, const QString &orderBy)
+std::vector<ReagentHistory> readMany(dao::Database &db, const QDate &today, const ReagentList &reagents,
+                                     const WantedReagent &wanted)
 {
-    return db.select(QStringLiteral("SELECT shijijibenxinxi.试剂ID, shijijibenxinxi.品名, shijijibenxinxi.规格,"
-                                    " changshang.厂商, shijijibenxinxi.单位")
-                         + kReagentSource + where + orderBy,
-                     params);
-}
-
-std::vector<ReagentHistory> readMany(dao::Database &db, const QDate &today, const dao::Result &reagents)
-{
-    QHash<qint64, QString> suppliers;
-    for (const dao::Row &row : db.select(QStringLiteral("SELECT 供应商ID, 供应商 FROM gongyingshang")).rows)
-        suppliers.insert(row[0].toLongLong(), row.text(1));
+    const size_t count = reagents.size();
     const ReagentPlaces places(reagents);
-    const std::vector<RecentLines> recent = sweepRecentLines(db, today, suppliers, places, reagents.rows.size());
+    const std::vector<RecentLines> recent = sweepRecentLines(db, today, places, count);
 
     // The lots are summed here too: cheaper than the engine's sort of every lot.
-    std::unordered_map<qint64, double> stock;
+    std::vector<double> stock(count);
     db.each(QStringLiteral("SELECT 试剂ID, 数量 FROM shijikucun WHERE 数量 IS NOT NULL"), {}, [](const QStringList &) {},
-            [&](const dao::StepRow &row) { stock[row.integer(0)] += row.real(1); });
+            [&](const dao::StepRow &row) {
+                if (const int place = places.of(row.integer(0)); place >= 0)
+                    stock[static_cast<size_t>(place)] += row.real(1);
+            });
 
-    std::vector<qint64> unissued;
     std::vector<qint64> onlyRecent;
-    for (const dao::Row &row : reagents.rows) {
-        const qint64 id = row[0].toLongLong();
-        const RecentLines &r = recent[static_cast<size_t>(places.of(id))];
-        if (!r.lastIssue)
-            unissued.push_back(id);
-        else if (!r.issuedBefore)
-            onlyRecent.push_back(id);
-    }
-    std::unordered_map<qint64, std::optional<double>> newest;
-    eachKeySlice(db, kNewestPricesSql, {}, unissued,
-                 [&](const dao::StepRow &row) { newest[row.integer(0)] = numberAt(row, 1); });
+    for (size_t i = 0; i < count; ++i)
+        if (recent[i].lastIssue && !recent[i].issuedBefore)
+            onlyRecent.push_back(reagents.id(i));
     std::unordered_set<qint64> older;
     eachKeySlice(db, OlderIssuesSql, {today.addDays(-SupplierDays)}, onlyRecent,
                  [&](const dao::StepRow &row) { older.insert(row.integer(0)); });
 
+    // What decides whether a reagent is wanted is known now; its price and supplier are
+    // sought only for those that are.
     std::vector<ReagentHistory> out;
-    out.reserve(reagents.rows.size());
-    for (const dao::Row &row : reagents.rows) {
+    std::vector<int> returnedAs(count, -1);
+    std::vector<qint64> unissued;
+    std::unordered_map<qint64, size_t> receiptOf; // newest receipt, the reagent it is of
+    for (size_t i = 0; i < count; ++i) {
+        const RecentLines &r = recent[i];
         ReagentHistory h;
-        for (int c = 0; c < 5; ++c)
-            h.cells.append(row.text(c));
-        const qint64 id = row[0].toLongLong();
-        if (const auto lots = stock.find(id); lots != stock.end())
-            h.stock = lots->second;
-        const RecentLines &r = recent[static_cast<size_t>(places.of(id))];
+        h.stock = stock[i];
         if (r.lastIssue) {
             h.issued = r.issued;
             h.issuePrice = r.issuePrice;
             h.firstIssue = QDate::fromString(QString::fromUtf8(r.firstIssue.left(10)), Qt::ISODate);
-            h.olderIssues = r.issuedBefore || older.contains(id);
-        } else if (const auto n = newest.find(id); n != newest.end()) {
-            h.newestPrice = n->second;
+            h.olderIssues = r.issuedBefore || older.contains(reagents.id(i));
         }
-        if (r.lastReceipt) {
-            h.supplierId = static_cast<qint32>(r.receiptSupplier);
-            h.supplier = suppliers.value(r.receiptSupplier);
-        }
+        h.cells.append(reagents.cell(i, 0));
+        if (wanted && !wanted(h))
+            continue;
+        for (int c = 1; c < 5; ++c)
+            h.cells.append(reagents.cell(i, c));
+        returnedAs[i] = static_cast<int>(out.size());
+        if (!r.lastIssue)
+            unissued.push_back(reagents.id(i));
+        if (r.lastReceipt)
+            receiptOf.emplace(*r.lastReceipt, out.size());
         out.push_back(std::move(h));
     }
+    const auto returned = [&](qint64 id) -> ReagentHistory & {
+        return out[static_cast<size_t>(returnedAs[static_cast<size_t>(places.of(id))])];
+    };
+    eachKeySlice(db, NewestPricesSql, {}, unissued,
+                 [&](const dao::StepRow &row) { returned(row.integer(0)).newestPrice = numberAt(row, 1); });
+
+    // A receipt counts only while its supplier is still registered; where the newest does
+    // not name one, the newest that does is sought.
+    QHash<qint64, QString> suppliers;
+    for (const dao::Row &row : db.select(QStringLiteral("SELECT 供应商ID, 供应商 FROM gongyingshang")).rows)
+        suppliers.insert(row[0].toLongLong(), row.text(1));
+    const auto setSupplier = [&suppliers](ReagentHistory &h, qint64 supplier) {
+        h.supplierId = static_cast<qint32>(supplier);
+        h.supplier = suppliers.value(supplier);
+    };
+    std::vector<qint64> receipts;
+    receipts.reserve(receiptOf.size());
+    for (const auto &entry : receiptOf)
+        receipts.push_back(entry.first);
+    std::sort(receipts.begin(), receipts.end());
+    std::vector<qint64> unregistered;
+    eachKeySlice(db, ReceiptSuppliersSql, {}, receipts, [&](const dao::StepRow &row) {
+        ReagentHistory &h = out[receiptOf.at(row.integer(0))];
+        if (!row.isNull(1) && suppliers.contains(row.integer(1)))
+            setSupplier(h, row.integer(1));
+        else
+            unregistered.push_back(h.id());
+    });
+    eachKeySlice(db, RegisteredReceiptSuppliersSql, {today.addDays(-SupplierDays)}, unregistered,
+                 [&](const dao::StepRow &row) {
+                     if (!row.isNull(1))
+                         setSupplier(returned(row.integer(0)), row.integer(1));
+                 });
     return out;
 }
 
@@ -353,17 +450,18 @@ const QList<PurchasePeriod> &purchasePeriods()
 }
 
 std::vector<ReagentHistory> readHistories(dao::Database &db, const QDate &today, const QString &condition,
-                                          const QVariantList &params, const QString &orderBy)
+                                          const QVariantList &params, ReagentOrder order,
+                                          const WantedReagent &wanted)
 {
+    const dao::ReadTransaction moment(db);
     const QString where = condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition;
-    const QString order = orderBy.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + orderBy;
     // The list is read first: its size decides the way, and the many-reagents way uses it.
-    const dao::Result reagents = reagentList(db, where, params, order);
+    const ReagentList reagents(db, where, params, order);
 
     const int registered = db.scalar(QStringLiteral("SELECT COUNT(*) FROM shijijibenxinxi")).toInt();
-    if (reagents.size() <= std::max(kFewReagents, registered / kFewShareOfRegister))
-        return readFew(db, today, where, params, order);
-    return readMany(db, today, reagents);
+    if (reagents.size() <= static_cast<size_t>(std::max(kFewReagents, registered / kFewShareOfRegister)))
+        return readFew(db, today, where, params, order, wanted);
+    return readMany(db, today, reagents, wanted);
 }
 
 LineBasis lineBasis(const ReagentHistory &reagent, const QDate &today)
@@ -397,27 +495,35 @@ float proposedNeed(const PurchasePeriod &period, float issued, float days, qint3
     return static_cast<float>(convert::roundHalfEven(q) - stock);
 }
 
+namespace {
+
+bool suffices(const LineBasis &basis, const PurchasePeriod &period)
+{
+    return basis.stock >= 1
+           && (basis.issued <= 0 || proposedNeed(period, basis.issued, basis.days, basis.stock) <= 0);
+}
+
+} // namespace
+
+bool stockSuffices(const ReagentHistory &reagent, const PurchasePeriod &period, const QDate &today)
+{
+    return suffices(lineBasis(reagent, today), period);
+}
+
 std::optional<QStringList> proposalLine(const ReagentHistory &reagent, const PurchasePeriod &period,
                                         const QDate &today, qint32 supplierFilter)
 {
     const LineBasis basis = lineBasis(reagent, today);
-    std::optional<float> need;
-    if (basis.issued > 0) {
-        const float n = proposedNeed(period, basis.issued, basis.days, basis.stock);
-        if (n > 0)
-            need = n;
-        else if (basis.stock >= 1)
-            return std::nullopt;
-    } else if (basis.stock >= 1) {
+    if (suffices(basis, period))
         return std::nullopt;
-    }
     // A reagent without a receipt in the supplier window stays under any supplier filter.
     if (supplierFilter >= 0 && reagent.supplierId && *reagent.supplierId != supplierFilter)
         return std::nullopt;
 
     const double price = priceOf(basis);
-    if (need)
-        return lineOf(reagent, basis, convert::singleText(*need), convert::standard(price * static_cast<double>(*need)),
+    const float need = basis.issued > 0 ? proposedNeed(period, basis.issued, basis.days, basis.stock) : 0;
+    if (need > 0)
+        return lineOf(reagent, basis, convert::singleText(need), convert::standard(price * static_cast<double>(need)),
                       rateText(basis.issued, basis.days));
     return lineOf(reagent, basis, QStringLiteral("1"), convert::standard(price), QStringLiteral("0/182"));
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -54,22 +55,37 @@ struct ReagentHistory {
     qint32 id() const { return cells.value(0).toInt(); }
 };
 
+// Whether a reagent is wanted, judged from its 试剂ID, issues and stock alone: its other
+// cells, its prices and its supplier are not read yet.
+using WantedReagent = std::function<bool(const ReagentHistory &)>;
+
+// The orders of a list of reagents: by 试剂ID; by 品名; by 组别, 品名 and 厂商. Names
+// compare in Chinese order, and reagents equal in them by 试剂ID.
+enum class ReagentOrder { ById, ByName, ByGroupNameMaker };
+
 // The reagents of the reagent register joined with their manufacturer, that satisfy
 // condition (an SQL condition over shijijibenxinxi and changshang with bound params;
-// empty: all), in the order orderBy, each with its history as of today, in one statement.
+// empty: all), in that order, each with its history as of today, all read at one moment;
+// only those that wanted accepts (none: all).
 std::vector<ReagentHistory> readHistories(dao::Database &db, const QDate &today, const QString &condition,
-                                          const QVariantList &params, const QString &orderBy);
+                                          const QVariantList &params, ReagentOrder order,
+                                          const WantedReagent &wanted = {});
 
 // The statement readHistories runs for a handful of reagents: `where` (empty or
 // " WHERE ...") selects them. ?1 is the start of the issue history, ?2 that of the
 // receipts, then `where`'s parameters four times.
 QString historySql(const QString &where);
 // For many reagents it sweeps the lines since the start of the receipts (?2) instead,
-// ?1 the start of the issue history; then it reads, by slices of reagents (the "%1" in the
-// statement), whether those issued only within the history had issues before the receipts
-// (?1 that start here).
+// ?1 the start of the issue history; then it reads, by slices of reagents or lines (the
+// "%1" in the statement): whether those issued only within the history had issues before
+// the receipts (?1 that start here); the newest movement's price of those wanted without
+// issues; the supplier of each one's newest receipt, and where that supplier is no longer
+// registered, that of its newest receipt since ?1 whose supplier is.
 extern const QString RecentLinesSql;
 extern const QString OlderIssuesSql;
+extern const QString NewestPricesSql;
+extern const QString ReceiptSuppliersSql;
+extern const QString RegisteredReceiptSuppliersSql;
 // The lines of RecentLinesSql handed to the proposal inside the engine (Database::eachRow).
 extern const QString RecentLinesInEngineSql;
 
@@ -82,6 +98,10 @@ struct LineBasis {
     qint32 stock = 0;   // whole units, rounded half to even
 };
 LineBasis lineBasis(const ReagentHistory &reagent, const QDate &today);
+
+// Whether the stock covers the period, so that no proposal lists the reagent whatever its
+// supplier.
+bool stockSuffices(const ReagentHistory &reagent, const PurchasePeriod &period, const QDate &today);
 
 // The quantity to buy: the issue rate over the period, with its safety factor, less the
 // stock, in the single-precision steps of the order window.

@@ -110,7 +110,7 @@ TEST_P(PricesToTheCentTest, EachLineIsStoredAtTheLotPriceToTheCent)
     // The proposal prices the reagent at its last issue, for the 4 units two issues in a
     // fortnight ask for less the 2 left in stock.
     const std::vector<receipts::ReagentHistory> history = receipts::readHistories(
-        db(), today(), QStringLiteral("shijijibenxinxi.试剂ID=?"), {reagent}, QString());
+        db(), today(), QStringLiteral("shijijibenxinxi.试剂ID=?"), {reagent}, receipts::ReagentOrder::ById);
     ASSERT_EQ(history.size(), 1u);
     const auto line = receipts::proposalLine(history[0], receipts::purchasePeriods()[0], today(), -1);
     ASSERT_TRUE(line.has_value());

@@ -45,6 +45,10 @@ std::vector<PlanCase> cases()
         {"ProposalOfTheWholeStore", receipts::RecentLinesSql, starts},
         {"ProposalOfTheWholeStoreInTheEngine", receipts::RecentLinesInEngineSql, starts},
         {"ProposalOlderIssues", receipts::OlderIssuesSql.arg(QStringLiteral("?,?")), {starts.at(1), 1, 2}, false},
+        {"ProposalNewestPrices", receipts::NewestPricesSql.arg(QStringLiteral("?,?")), {1, 2}, false},
+        {"ProposalReceiptSuppliers", receipts::ReceiptSuppliersSql.arg(QStringLiteral("?,?")), {1, 2}, false},
+        {"ProposalRegisteredReceiptSuppliers", receipts::RegisteredReceiptSuppliersSql.arg(QStringLiteral("?,?")),
+         {starts.at(1), 1, 2}, false},
         {"ProposalOfAFewReagents", receipts::historySql(oneReagent), starts + QVariantList{1, 1, 1, 1}, false},
         {"SummaryOfAPeriod",
          stock::summaryLines(stock::Issue).sql + QStringLiteral(" AND shijibiandongdengji.登记日期 BETWEEN ? AND ?")
@@ -84,7 +88,7 @@ TEST_P(GroupByReagentPlan, SearchesTheRegisterByDateAndNeverWalksIt)
     const QStringList lines = plan(c);
     EXPECT_EQ(lines.filter(QStringLiteral("SCAN TABLE shijibiandongdengji")), QStringList()) << lines.join(u'\n').toStdString();
     if (c.byDate) {
-        EXPECT_FALSE(lines.filter(QStringLiteral("USING INDEX shijibiandongdengji_登记日期")).isEmpty())
+        EXPECT_FALSE(lines.filter(QStringLiteral("INDEX shijibiandongdengji_登记日期")).isEmpty())
             << lines.join(u'\n').toStdString();
     }
 }

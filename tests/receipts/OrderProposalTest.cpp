@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <ostream>
 #include <tuple>
 #include <vector>
@@ -57,7 +59,7 @@ protected:
     }
     ReagentHistory history()
     {
-        const auto all = readHistories(db(), today(), QString(), {}, QString());
+        const auto all = readHistories(db(), today(), QString(), {}, ReagentOrder::ById);
         EXPECT_EQ(all.size(), 1u);
         return all.front();
     }
@@ -205,12 +207,65 @@ TEST_F(ReagentHistories, ManyAndFewReagentsReadTheSame)
         return std::make_tuple(h.cells, h.issued, h.issuePrice, h.firstIssue, h.olderIssues, h.stock, h.supplierId,
                                h.supplier, h.issued ? std::nullopt : h.newestPrice);
     };
-    const auto all = readHistories(db(), today(), QString(), {}, QStringLiteral("shijijibenxinxi.试剂ID"));
+    const auto all = readHistories(db(), today(), QString(), {}, ReagentOrder::ById);
     ASSERT_EQ(all.size(), 260u);
     for (const ReagentHistory &h : all) {
         const auto one = readHistories(db(), today(), QStringLiteral("shijijibenxinxi.试剂ID = ?"),
-                                       {h.id()}, QString());
+                                       {h.id()}, ReagentOrder::ById);
         ASSERT_EQ(one.size(), 1u);
         EXPECT_TRUE(facts(one.front()) == facts(h)) << "reagent " << h.id();
     }
+
+    // The proposal reads prices and suppliers only for the reagents it wants: the same
+    // reagents, with the same facts, as those of the whole reading that it would keep.
+    const PurchasePeriod &period = purchasePeriods().at(1);
+    const auto needed = [&](const ReagentHistory &h) { return !stockSuffices(h, period, today()); };
+    const auto wanted = readHistories(db(), today(), QString(), {}, ReagentOrder::ById, needed);
+    std::vector<ReagentHistory> kept;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(kept), needed);
+    ASSERT_GT(kept.size(), 0u);
+    ASSERT_LT(kept.size(), all.size());
+    ASSERT_EQ(wanted.size(), kept.size());
+    for (size_t i = 0; i < kept.size(); ++i)
+        EXPECT_TRUE(facts(wanted[i]) == facts(kept[i])) << "reagent " << kept[i].id();
+}
+
+// The list is sorted apart from the engine for many reagents and by it for a few: both
+// give the engine's Chinese order, reagents equal in every name by their key.
+TEST_F(ReagentHistories, ManyAndFewReagentsListInTheEnginesOrder)
+{
+    const qint32 makers[] = {store.maker(QStringLiteral("迈瑞")), store.maker(QStringLiteral("ABBOTT")),
+                             store.maker(QStringLiteral("罗氏"))};
+    const char *names[] = {"葡萄糖", "ALT", "alt", "1号液", "尿素氮", "葡萄糖", "Na+", "", "α淀粉酶", "肌酐"};
+    const char *groups[] = {"生化", "临检", "生化", "免疫"};
+    {
+        dao::Transaction t(db());
+        for (int i = 0; i < 90; ++i)
+            reagent(QString::fromUtf8(names[i * 7 % 10]), QStringLiteral("SJ"), QString::fromUtf8(groups[i % 4]),
+                    makers[i / 4 % 3]);
+        t.commit();
+    }
+    const auto ids = [](const std::vector<ReagentHistory> &list) {
+        std::vector<qint32> out;
+        for (const ReagentHistory &h : list)
+            out.push_back(h.id());
+        return out;
+    };
+    const auto engine = [&](const QString &where, const QString &order) {
+        std::vector<qint32> out;
+        for (const dao::Row &row : db().select(QStringLiteral("SELECT k.试剂ID FROM changshang c INNER JOIN shijijibenxinxi k"
+                                                              " ON c.厂商ID = k.厂商ID")
+                                               + where + QStringLiteral(" ORDER BY ") + order + QStringLiteral(", k.试剂ID"))
+                                      .rows)
+            out.push_back(row[0].toInt());
+        return out;
+    };
+    const QString byGroup = QStringLiteral("k.组别 COLLATE ZH, k.品名 COLLATE ZH, c.厂商 COLLATE ZH");
+    const QString byName = QStringLiteral("k.品名 COLLATE ZH");
+    EXPECT_EQ(ids(readHistories(db(), today(), QString(), {}, ReagentOrder::ByGroupNameMaker)),
+              engine(QString(), byGroup));
+    EXPECT_EQ(ids(readHistories(db(), today(), QString(), {}, ReagentOrder::ByName)), engine(QString(), byName));
+    const QString few = QStringLiteral("shijijibenxinxi.试剂ID % 10 = 3");
+    EXPECT_EQ(ids(readHistories(db(), today(), few, {}, ReagentOrder::ByGroupNameMaker)),
+              engine(QStringLiteral(" WHERE k.试剂ID % 10 = 3"), byGroup));
 }

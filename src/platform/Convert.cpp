@@ -17,7 +17,11 @@ double roundHalfEven(double value)
 
 double roundTo(double value, int decimals)
 {
-    const double scale = std::pow(10.0, decimals);
+    // The powers a figure is rounded to, exact as literals; pow costs more than the rounding.
+    static constexpr std::array<double, 10> kScales{1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    const double scale = decimals >= 0 && decimals < static_cast<int>(kScales.size())
+                             ? kScales[static_cast<size_t>(decimals)]
+                             : std::pow(10.0, decimals);
     const double scaled = value * scale;
     // Decimal text such as 2.675 is stored just below its value; look at the scaled value
     // as the runtime's decimal arithmetic did, to 9 significant places past the point.

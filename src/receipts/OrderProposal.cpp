@@ -7,6 +7,7 @@
 #include "widgets/FillOrder.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <unordered_map>
 #include <unordered_set>
@@ -136,14 +137,28 @@ double priceOf(const LineBasis &basis)
 }
 
 
-// What the sweep of the receipt window tells about one reagent.
+// What the sweep of the receipt window tells about one reagent. Kept small: the sweep
+// touches one of these for each of half a million lines, in no order of reagent.
 struct RecentLines {
-    std::optional<qint64> lastReceipt; // newest receipt in the supplier window
-    std::optional<qint64> lastIssue;   // newest issue in the history window
-    std::optional<double> issuePrice;
-    std::optional<double> issued; // none while every quantity is empty, as SUM has it
-    QByteArray firstIssue;
-    bool issuedBefore = false; // issued in the receipt window before the history window
+    enum Facts : quint8 { Receipt = 1, Issue = 2, IssuePrice = 4, Issued = 8, IssuedBefore = 16 };
+    // Only a date's first bytes are read; the earliest date's are the least of all dates'.
+    static constexpr int DateBytes = 10;
+
+    qint64 lastReceipt = 0; // newest receipt in the supplier window
+    qint64 lastIssue = 0;   // newest issue in the history window
+    double issuePrice = 0;
+    double issued = 0; // none while every quantity is empty, as SUM has it
+    std::array<char, DateBytes> firstIssue{};
+    quint8 firstIssueSize = 0;
+    quint8 facts = 0; // which of the above there are; IssuedBefore: issued in the receipt
+                      // window before the history window
+
+    bool has(Facts f) const { return facts & f; }
+    std::optional<double> optional(Facts f, double value) const
+    {
+        return has(f) ? std::optional<double>(value) : std::nullopt;
+    }
+    QByteArrayView firstIssueDate() const { return QByteArrayView(firstIssue.data(), firstIssueSize); }
 };
 
 template <typename Row>
@@ -257,22 +272,36 @@ std::vector<RecentLines> sweepRecentLines(dao::Database &db, const QDate &today,
                    RecentLines &r = out[static_cast<size_t>(place)];
                    const qint64 id = row.integer(1);
                    if (row.integer(2) == 1) {
-                       if (!r.lastReceipt || id > *r.lastReceipt)
+                       if (!r.has(RecentLines::Receipt) || id > r.lastReceipt) {
                            r.lastReceipt = id;
+                           r.facts |= RecentLines::Receipt;
+                       }
                        return;
                    }
                    if (row.integer(3) == 0) {
-                       r.issuedBefore = true;
+                       r.facts |= RecentLines::IssuedBefore;
                        return;
                    }
-                   if (const auto quantity = numberAt(row, 5))
-                       r.issued = r.issued.value_or(0) + *quantity;
-                   const QByteArrayView date = row.field(4).utf8();
-                   if (!r.lastIssue || date < QByteArrayView(r.firstIssue))
-                       r.firstIssue = date.toByteArray();
-                   if (!r.lastIssue || id > *r.lastIssue) {
+                   if (!row.isNull(5)) {
+                       r.issued = (r.has(RecentLines::Issued) ? r.issued : 0) + row.real(5);
+                       r.facts |= RecentLines::Issued;
+                   }
+                   const QByteArrayView fullDate = row.field(4).utf8();
+                   const QByteArrayView date =
+                       fullDate.first(std::min<qsizetype>(fullDate.size(), RecentLines::DateBytes));
+                   if (!r.has(RecentLines::Issue) || date < r.firstIssueDate()) {
+                       std::copy(date.begin(), date.end(), r.firstIssue.begin());
+                       r.firstIssueSize = static_cast<quint8>(date.size());
+                   }
+                   if (!r.has(RecentLines::Issue) || id > r.lastIssue) {
                        r.lastIssue = id;
-                       r.issuePrice = numberAt(row, 6);
+                       r.facts |= RecentLines::Issue;
+                       if (row.isNull(6)) {
+                           r.facts &= ~RecentLines::IssuePrice;
+                       } else {
+                           r.issuePrice = row.real(6);
+                           r.facts |= RecentLines::IssuePrice;
+                       }
                    }
                });
     return out;
@@ -354,7 +383,7 @@ std::vector<ReagentHistory> readMany(dao::Database &db, const QDate &today, cons
 
     std::vector<qint64> onlyRecent;
     for (size_t i = 0; i < count; ++i)
-        if (recent[i].lastIssue && !recent[i].issuedBefore)
+        if (recent[i].has(RecentLines::Issue) && !recent[i].has(RecentLines::IssuedBefore))
             onlyRecent.push_back(reagents.id(i));
     std::unordered_set<qint64> older;
     eachKeySlice(db, OlderIssuesSql, {today.addDays(-SupplierDays)}, onlyRecent,
@@ -370,11 +399,11 @@ std::vector<ReagentHistory> readMany(dao::Database &db, const QDate &today, cons
         const RecentLines &r = recent[i];
         ReagentHistory h;
         h.stock = stock[i];
-        if (r.lastIssue) {
-            h.issued = r.issued;
-            h.issuePrice = r.issuePrice;
-            h.firstIssue = QDate::fromString(QString::fromUtf8(r.firstIssue.left(10)), Qt::ISODate);
-            h.olderIssues = r.issuedBefore || older.contains(reagents.id(i));
+        if (r.has(RecentLines::Issue)) {
+            h.issued = r.optional(RecentLines::Issued, r.issued);
+            h.issuePrice = r.optional(RecentLines::IssuePrice, r.issuePrice);
+            h.firstIssue = QDate::fromString(QString::fromUtf8(r.firstIssueDate()), Qt::ISODate);
+            h.olderIssues = r.has(RecentLines::IssuedBefore) || older.contains(reagents.id(i));
         }
         h.cells.append(reagents.cell(i, 0));
         if (wanted && !wanted(h))
@@ -382,10 +411,10 @@ std::vector<ReagentHistory> readMany(dao::Database &db, const QDate &today, cons
         for (int c = 1; c < 5; ++c)
             h.cells.append(reagents.cell(i, c));
         returnedAs[i] = static_cast<int>(out.size());
-        if (!r.lastIssue)
+        if (!r.has(RecentLines::Issue))
             unissued.push_back(reagents.id(i));
-        if (r.lastReceipt)
-            receiptOf.emplace(*r.lastReceipt, out.size());
+        if (r.has(RecentLines::Receipt))
+            receiptOf.emplace(r.lastReceipt, out.size());
         out.push_back(std::move(h));
     }
     const auto returned = [&](qint64 id) -> ReagentHistory & {

@@ -308,10 +308,12 @@ std::vector<RecentLines> sweepRecentLines(dao::Database &db, const QDate &today,
 }
 
 // Runs sql once per slice of the keys, its "%1" standing for the slice's placeholders,
-// bound after the leading parameters.
-void eachKeySlice(dao::Database &db, const QString &sql, const QVariantList &leading, const std::vector<qint64> &keys,
+// bound after the leading parameters. The keys go in their order, so that each slice seeks
+// in one stretch of the index and the pages it reads are those the one before read last.
+void eachKeySlice(dao::Database &db, const QString &sql, const QVariantList &leading, std::vector<qint64> keys,
                   const std::function<void(const dao::StepRow &row)> &row)
 {
+    std::sort(keys.begin(), keys.end());
     for (size_t from = 0; from < keys.size(); from += kKeysPerStatement) {
         const size_t to = std::min(keys.size(), from + kKeysPerStatement);
         QVariantList params = leading;
@@ -436,7 +438,6 @@ std::vector<ReagentHistory> readMany(dao::Database &db, const QDate &today, cons
     receipts.reserve(receiptOf.size());
     for (const auto &entry : receiptOf)
         receipts.push_back(entry.first);
-    std::sort(receipts.begin(), receipts.end());
     std::vector<qint64> unregistered;
     eachKeySlice(db, ReceiptSuppliersSql, {}, receipts, [&](const dao::StepRow &row) {
         ReagentHistory &h = out[receiptOf.at(row.integer(0))];

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <functional>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace receipts {
@@ -93,7 +92,7 @@ const QString NewestPricesSql = QStringLiteral(
     " FROM shijibiandongdengji n WHERE n.试剂ID = shijijibenxinxi.试剂ID)) FROM shijijibenxinxi WHERE 试剂ID IN (%1)");
 
 const QString ReceiptSuppliersSql =
-    QStringLiteral("SELECT 登记ID, 供应商ID FROM shijibiandongdengji WHERE 登记ID IN (%1)");
+    QStringLiteral("SELECT 试剂ID, 供应商ID FROM shijibiandongdengji WHERE 登记ID IN (%1)");
 
 // For a reagent whose newest receipt names no registered supplier: its newest receipt since
 // ?1 that does, walking its lines on the reagent index from the newest.
@@ -396,7 +395,7 @@ std::vector<ReagentHistory> readMany(dao::Database &db, const QDate &today, cons
     std::vector<ReagentHistory> out;
     std::vector<int> returnedAs(count, -1);
     std::vector<qint64> unissued;
-    std::unordered_map<qint64, size_t> receiptOf; // newest receipt, the reagent it is of
+    std::vector<qint64> receipts; // the newest of each reagent returned
     for (size_t i = 0; i < count; ++i) {
         const RecentLines &r = recent[i];
         ReagentHistory h;
@@ -416,7 +415,7 @@ std::vector<ReagentHistory> readMany(dao::Database &db, const QDate &today, cons
         if (!r.has(RecentLines::Issue))
             unissued.push_back(reagents.id(i));
         if (r.has(RecentLines::Receipt))
-            receiptOf.emplace(r.lastReceipt, out.size());
+            receipts.push_back(r.lastReceipt);
         out.push_back(std::move(h));
     }
     const auto returned = [&](qint64 id) -> ReagentHistory & {
@@ -434,17 +433,12 @@ std::vector<ReagentHistory> readMany(dao::Database &db, const QDate &today, cons
         h.supplierId = static_cast<qint32>(supplier);
         h.supplier = suppliers.value(supplier);
     };
-    std::vector<qint64> receipts;
-    receipts.reserve(receiptOf.size());
-    for (const auto &entry : receiptOf)
-        receipts.push_back(entry.first);
     std::vector<qint64> unregistered;
     eachKeySlice(db, ReceiptSuppliersSql, {}, receipts, [&](const dao::StepRow &row) {
-        ReagentHistory &h = out[receiptOf.at(row.integer(0))];
         if (!row.isNull(1) && suppliers.contains(row.integer(1)))
-            setSupplier(h, row.integer(1));
+            setSupplier(returned(row.integer(0)), row.integer(1));
         else
-            unregistered.push_back(h.id());
+            unregistered.push_back(row.integer(0));
     });
     eachKeySlice(db, RegisteredReceiptSuppliersSql, {today.addDays(-SupplierDays)}, unregistered,
                  [&](const dao::StepRow &row) {

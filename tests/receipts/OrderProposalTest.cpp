@@ -1,4 +1,5 @@
 #include "OrderFixture.h"
+#include "SaveBetweenStatements.h"
 #include "receipts/OrderProposal.h"
 
 #include <gtest/gtest.h>
@@ -268,4 +269,41 @@ TEST_F(ReagentHistories, ManyAndFewReagentsListInTheEnginesOrder)
     const QString few = QStringLiteral("shijijibenxinxi.试剂ID % 10 = 3");
     EXPECT_EQ(ids(readHistories(db(), today(), few, {}, ReagentOrder::ByGroupNameMaker)),
               engine(QStringLiteral(" WHERE k.试剂ID % 10 = 3"), byGroup));
+}
+
+// Another workstation receives a reagent out of stock between the proposal's pass over the
+// register and its reading of the lots. The proposal reads one moment all the same: it
+// proposes the reagent without stock or supplier; the save waits until it has read, and the
+// next proposal sees the lot and leaves the reagent out.
+TEST_F(ReagentHistories, AProposalReadsOneMomentWhileAnotherWorkstationSaves)
+{
+    const qint32 maker = store.maker(QStringLiteral("迈瑞"));
+    const qint32 supplier = store.supplier(QStringLiteral("甲公司"));
+    std::vector<qint32> ids;
+    {
+        dao::Transaction t(db());
+        for (int i = 0; i < 60; ++i)
+            ids.push_back(reagent(QStringLiteral("试剂%1").arg(i), QStringLiteral("SJ"), QStringLiteral("生化"), maker));
+        t.commit();
+    }
+    const PurchasePeriod &period = purchasePeriods().at(0);
+    const auto needed = [&](const ReagentHistory &h) { return !stockSuffices(h, period, today()); };
+    const auto listed = [&] {
+        std::vector<qint32> out;
+        for (const ReagentHistory &h : readHistories(db(), today(), QString(), {}, ReagentOrder::ById, needed))
+            out.push_back(h.id());
+        return out;
+    };
+    const receipts::ReceiptLine line{.number = 20261201001, .invoice = QStringLiteral("F1"), .date = today(),
+                                     .reagentId = ids.front(), .batch = QStringLiteral("B1"),
+                                     .expiry = today().addYears(1), .quantity = 2, .price = 12.5,
+                                     .supplierId = supplier, .userId = ModBase::UserID,
+                                     .place = QStringLiteral("一号冰箱")};
+    {
+        SaveBetweenStatements other(db(), line);
+        EXPECT_EQ(listed(), ids);
+        EXPECT_TRUE(other.stored());
+        EXPECT_TRUE(other.waited());
+    }
+    EXPECT_EQ(listed(), std::vector<qint32>(ids.begin() + 1, ids.end()));
 }

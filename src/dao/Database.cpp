@@ -456,7 +456,7 @@ int Database::onBusy(void *self, int count)
         db->m_waiting = true;
         db->m_waitStart = now;
     }
-    const auto waited = now - db->m_waitStart;
+    const auto waited = now - db->m_waitStart + db->m_waitedInTransaction;
     const auto bound = std::chrono::milliseconds(db->m_busyTimeout);
     if (waited >= bound)
         return 0;
@@ -472,6 +472,13 @@ int Database::onBusy(void *self, int count)
 
 void Database::endWait()
 {
+    // The bound is one save's whole wait: what its earlier statements waited counts
+    // against what its commit may still wait.
+    const bool inSave = inTransaction();
+    if (m_waiting && inSave)
+        m_waitedInTransaction += std::chrono::steady_clock::now() - m_waitStart;
+    else if (!inSave)
+        m_waitedInTransaction = {};
     m_waiting = false;
     if (m_waitShown) {
         m_waitShown = false;

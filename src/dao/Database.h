@@ -135,12 +135,13 @@ public:
     // True while a ReadTransaction holds the store's moment.
     bool inReadTransaction() const { return m_readDepth > 0; }
 
-    // How long a statement waits at most on a file that another workstation reads, copies
-    // or writes: past the largest query on a slow workstation (15 s on the large store) and a
-    // backup over a slow share (40 s for 448 MB at 100 Mbit/s), with room for the store to
-    // grow. Past it the statement fails with ErrLocked and its transaction writes nothing.
+    // How long a statement, or all the statements of one transaction together, wait at most
+    // on a file that another workstation reads, copies or writes: past the largest query on a
+    // slow workstation (15 s on the large store) and a backup over a slow share (40 s for
+    // 448 MB at 100 Mbit/s), with room for the store to grow. Past it the statement fails
+    // with ErrLocked and its transaction writes nothing.
     static constexpr int WaitBoundMs = 120000;
-    // How long a statement waits here, in ms (WaitBoundMs unless shortened).
+    // How long a statement or a transaction waits here, in ms (WaitBoundMs unless shortened).
     int busyTimeout() const { return m_busyTimeout; }
     void setBusyTimeout(int ms);
     // Called with true when a statement has waited a moment on another workstation, and
@@ -183,6 +184,7 @@ private:
     bool m_waiting = false;
     bool m_waitShown = false;
     std::chrono::steady_clock::time_point m_waitStart;
+    std::chrono::steady_clock::duration m_waitedInTransaction{}; // by the open transaction's statements before
     PresenceLock m_lock;
 };
 

@@ -186,3 +186,41 @@ TEST_F(WaitTest, PastTheBoundTheWriteIsRefusedWholeAndNoWaitingRefusesAtOnce)
     other->commit();
     EXPECT_EQ(rows(), 1);
 }
+
+TEST_F(WaitTest, ASaveThatWaitsAtItsStartAndAgainAtItsCommitIsRefusedAtTheBoundInAll)
+{
+    // A reading that outlasts the save, and a writer that lets go after most of the bound.
+    const auto reader = Database::open(path, kKey);
+    reader->exec(QStringLiteral("BEGIN"));
+    reader->scalar(QStringLiteral("SELECT count(*) FROM t"));
+    hold(Hold::Copying);
+    constexpr int bound = 1000;
+    here->setBusyTimeout(bound);
+    Database &db = *here;
+    std::chrono::steady_clock::duration took{};
+    runHere([&db, &took] {
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            Transaction t(db); // waits for the writer
+            db.exec(QStringLiteral("INSERT INTO t VALUES(3)"));
+            t.commit(); // waits for the reading
+        } catch (...) {
+            took = std::chrono::steady_clock::now() - start;
+            throw;
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(bound * 7 / 10));
+    other->rollback();
+    worker.join();
+    EXPECT_EQ(failure, ErrLocked);
+    EXPECT_FALSE(here->inTransaction());
+    // Counted for each statement, the commit alone would have waited the whole bound again.
+    EXPECT_GE(took, std::chrono::milliseconds(bound));
+    EXPECT_LT(took, std::chrono::milliseconds(bound * 3 / 2));
+    reader->rollback();
+    EXPECT_EQ(rows(), 1);
+
+    // The next save has the whole bound again.
+    here->exec(QStringLiteral("INSERT INTO t VALUES(4)"));
+    EXPECT_EQ(rows(), 2);
+}

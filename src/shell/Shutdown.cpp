@@ -25,13 +25,11 @@ void BackupAtExit()
     try {
         ModData::CloseAll();
         // Another program started from this folder may have set the folder since this run
-        // read it: that setting is newer and stays as set, and this exit backs up into it.
-        const auto newer = ModINI::ChangedElsewhere(QStringLiteral("自动备份数据库"), QStringLiteral("备份目录"), IniFile);
-        if (newer)
+        // read it: that setting is newer, so this exit adopts it and treats it as its own.
+        if (const auto newer = ModINI::ChangedElsewhere(QStringLiteral("自动备份数据库"), QStringLiteral("备份目录"), IniFile))
             BackupPath = *newer;
         BackupPath = MakePath(BackupPath);
-        if (!newer)
-            writeKey(u"自动备份数据库", u"备份目录", BackupPath);
+        writeKey(u"自动备份数据库", u"备份目录", BackupPath);
         if (BackupPath.isEmpty() || !AutoBackup)
             return;
         const QString target = BackupPath + SysDate.toString(QStringLiteral("yyyyMMdd")) + u'_'

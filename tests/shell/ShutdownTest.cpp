@@ -153,20 +153,24 @@ TEST_F(ShutdownTest, ClosingTheMainWindowRunsTheWholeShutdown)
 
 // Two programs started from one program folder share its settings file. Each sets the backup
 // folder in turn, this one through its options, the other by writing the file itself; then
-// this one exits. The folder set last is the one that stays, and the exit backup goes there.
+// this one exits. The folder set last is the one that stays, made and written back as the
+// exit writes its own, and the exit backup goes there; one that cannot be made is forgotten.
 TEST_F(ShutdownTest, AnExitKeepsABackupFolderThatAnotherProgramSetSinceThisOneRead)
 {
     const QString mine = dir.file(QStringLiteral("本机备份"));
     const QString theirs = dir.file(QStringLiteral("他机备份"));
+    const QString unmakeable = dir.file(QStringLiteral("已删除/他机备份"));
     const struct {
-        const char *steps; // in order: m this program's options, t the other program
+        const char *steps; // in order: m this program's options, t the other program, u the
+                           // other program with a folder that cannot be made
         QString kept;
-        QString backupIn;
+        QString backupIn; // empty: no backup is taken
     } cases[] = {
-        {"t", theirs, theirs + u'/'},
+        {"t", theirs + u'/', theirs + u'/'},
         {"m", mine + u'/', mine + u'/'},
-        {"mt", theirs, theirs + u'/'},
+        {"mt", theirs + u'/', theirs + u'/'},
         {"tm", mine + u'/', mine + u'/'},
+        {"mu", QString(), QString()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.steps);
@@ -175,14 +179,17 @@ TEST_F(ShutdownTest, AnExitKeepsABackupFolderThatAnotherProgramSetSinceThisOneRe
             QDir(folder).removeRecursively();
         ASSERT_TRUE(LoadSettings()); // no backup folder yet
         for (const char *step = c.steps; *step; ++step) {
-            if (*step == 't') {
-                platform::profile::write(IniFile, QStringLiteral("自动备份数据库"), QStringLiteral("备份目录"), theirs);
+            if (*step == 't' || *step == 'u') {
+                platform::profile::write(IniFile, QStringLiteral("自动备份数据库"), QStringLiteral("备份目录"),
+                                         *step == 't' ? theirs : unmakeable);
                 continue;
             }
             FrmOptions options;
             dialogs.expectFolder(mine);
             options.CmdGetDir->click();
         }
+        if (c.backupIn.isEmpty())
+            dialogs.expectExact(QStringLiteral("驱动器错误！无法创建目录：") + unmakeable + u'/');
         {
             FrmMain main;
             UserName = QStringLiteral("张工");
@@ -190,6 +197,7 @@ TEST_F(ShutdownTest, AnExitKeepsABackupFolderThatAnotherProgramSetSinceThisOneRe
         }
         EXPECT_EQ(key(u"自动备份数据库", u"备份目录"), c.kept);
         EXPECT_EQ(key(u"上次登陆用户", u"用户名"), QStringLiteral("张工"));
-        EXPECT_EQ(backups(c.backupIn).size(), 1);
+        if (!c.backupIn.isEmpty())
+            EXPECT_EQ(backups(c.backupIn).size(), 1);
     }
 }

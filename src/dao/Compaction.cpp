@@ -31,12 +31,20 @@ private:
     char *m_was;
 };
 
-// The free space a compaction asks for beside a database file of fileSize bytes: the new
-// file (at most as large as the old) and the journal of the pages it overwrites (each page
-// and a few bytes more), with a margin.
-qint64 compactionRoom(qint64 fileSize)
+// The free space a compaction asks for beside a database whose pages in use take usedBytes:
+// the new file, which holds those pages alone, and the journal of the old pages that the
+// copy back overwrites, one for each page of the new file with a few bytes of its own; with
+// a margin for the journal's headers.
+qint64 compactionRoom(qint64 usedBytes)
 {
-    return fileSize * 2 + fileSize / 16;
+    return usedBytes * 2 + usedBytes / 16 + 64 * 1024;
+}
+
+qint64 usedBytes(Database &db)
+{
+    const qint64 pages = db.scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
+    const qint64 free = db.scalar(QStringLiteral("PRAGMA freelist_count")).toLongLong();
+    return (pages - free) * db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
 }
 
 } // namespace
@@ -45,10 +53,9 @@ bool compactDatabase(const QString &path, const QString &key)
 {
     auto db = Database::open(path, key, Database::Mode::Exclusive);
     // Measured while holding the file alone, so it cannot grow meanwhile.
-    const QFileInfo file(path);
-    const QString folder = file.absolutePath();
+    const QString folder = QFileInfo(path).absolutePath();
     const qint64 free = freeSpaceAt(folder);
-    if (free < 0 || free < compactionRoom(file.size()))
+    if (free < 0 || free < compactionRoom(usedBytes(*db)))
         return false;
     // The database's folder is on the disk that holds the store, where the journal goes in
     // any case; the system's temporary folder may be memory.

@@ -45,6 +45,13 @@ protected:
         t.commit();
     }
     int groups() { return db().scalar(QStringLiteral("SELECT count(*) FROM zubie")).toInt(); }
+    // What the database's pages in use take, free pages left out.
+    qint64 bytesInUse()
+    {
+        return (db().scalar(QStringLiteral("PRAGMA page_count")).toLongLong()
+                - db().scalar(QStringLiteral("PRAGMA freelist_count")).toLongLong())
+               * db().scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    }
     QByteArray databaseBytes() { return dir.read(QStringLiteral("Data/") + DBFileName); }
     // The database folder holds the database and its presence lock, nothing left behind.
     static QStringList dataFolder() { return QDir(DBPath).entryList(QDir::Files | QDir::Hidden); }
@@ -123,20 +130,25 @@ struct ReportedRoom {
 } // namespace
 
 // The new file is built on the database's disk, and the engine's journal of the old pages
-// goes there too: without room for both, the database stays as it was, with no message.
-TEST_F(DbMaintenanceTest, CompactionWithoutRoomForItsFilesLeavesTheDatabaseAsItWas)
+// goes there too; each holds the pages in use, not the free ones. Without room for both the
+// database stays as it was, with no message; with it, the compaction goes ahead even where
+// the disk has less than twice the file.
+TEST_F(DbMaintenanceTest, CompactionAsksRoomForItsFilesFromThePagesInUse)
 {
     addGroups(2000);
     db().exec(QStringLiteral("DELETE FROM zubie WHERE 组别ID > 10"));
+    const qint64 used = bytesInUse();
     ModData::CloseAll();
     const QByteArray before = databaseBytes();
     const qint64 size = before.size();
+    const qint64 enough = used * 2 + used / 16 + 64 * 1024;
+    ASSERT_LT(enough, size * 2);
     struct Case {
         const char *name;
         qint64 room;
     };
-    for (const Case &c : {Case{"no room", 0}, Case{"room for the new file alone", size + size / 2},
-                          Case{"a byte short of two files", size * 2 - 1}, Case{"the system cannot tell", -1}}) {
+    for (const Case &c : {Case{"no room", 0}, Case{"room for the new file alone", used + used / 2},
+                          Case{"a byte short of both files", enough - 1}, Case{"the system cannot tell", -1}}) {
         SCOPED_TRACE(c.name);
         const ReportedRoom room(c.room);
         EXPECT_FALSE(ModData::CompactDB());
@@ -144,9 +156,40 @@ TEST_F(DbMaintenanceTest, CompactionWithoutRoomForItsFilesLeavesTheDatabaseAsItW
         EXPECT_EQ(databaseBytes(), before);
         EXPECT_EQ(dataFolder(), databaseAlone());
     }
-    const ReportedRoom room(size * 3);
+    const ReportedRoom room(enough);
     EXPECT_TRUE(ModData::CompactDB());
     EXPECT_LT(QFileInfo(DBFile).size(), size);
+    EXPECT_EQ(groups(), 10);
+    EXPECT_EQ(db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+}
+
+// A disk that fills while the engine writes the new file or its journal: the engine rolls
+// back, and the database is byte for byte as it was, with nothing left beside it.
+TEST_F(DbMaintenanceTest, ACompactionWhoseDiskFillsPartWayLeavesTheDatabaseAsItWas)
+{
+    addGroups(2000);
+    db().exec(QStringLiteral("DELETE FROM zubie WHERE 组别ID > 10"));
+    const qint64 used = bytesInUse();
+    ModData::CloseAll();
+    const QByteArray before = databaseBytes();
+    // The system refuses every write that takes a file past the pages in use: the new file
+    // fits, its journal does not; then a limit that stops the new file itself.
+    for (const qint64 limitBytes : {used, used / 2}) {
+        SCOPED_TRACE(limitBytes);
+        rlimit was{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = was;
+        limit.rlim_cur = static_cast<rlim_t>(limitBytes);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        const bool done = ModData::CompactDB();
+        setrlimit(RLIMIT_FSIZE, &was);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_FALSE(done);
+        EXPECT_EQ(databaseBytes(), before);
+        EXPECT_EQ(dataFolder(), databaseAlone());
+    }
+    EXPECT_TRUE(ModData::CompactDB());
     EXPECT_EQ(groups(), 10);
 }
 

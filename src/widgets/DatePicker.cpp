@@ -4,6 +4,7 @@
 #include "widgets/CalendarPopup.h"
 #include "widgets/FieldLeave.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -19,6 +20,28 @@
 #include <utility>
 
 using typeddate::Reading;
+
+namespace {
+
+// Keys that move within the field or step its date.
+bool movesWithin(int key)
+{
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
 
 DatePicker::DatePicker(QWidget *parent) : QDateEdit(parent)
 {
@@ -88,11 +111,16 @@ void DatePicker::type(const QString &keys)
     for (const QChar key : keys.normalized(QString::NormalizationForm_KC)) {
         m_typed += key;
         if (reading().reading == Reading::Impossible) {
-            refuseTyping();
-            return;
+            m_typed.chop(1);
+            QApplication::beep();
         }
     }
     showTyping();
+}
+
+bool DatePicker::typingUnfinished() const
+{
+    return !m_typed.isEmpty() && reading().reading != Reading::Date;
 }
 
 void DatePicker::paste(const QString &text)
@@ -154,8 +182,7 @@ bool DatePicker::event(QEvent *event)
             type(committed);
         event->accept();
         return true;
-    } else if (event->type() == QEvent::ShortcutOverride && !m_typed.isEmpty()
-               && reading().reading != Reading::Date) {
+    } else if (event->type() == QEvent::ShortcutOverride && typingUnfinished()) {
         // An access key or F5 would act on a date not typed yet: the key comes here.
         event->accept();
         return true;
@@ -179,7 +206,15 @@ void DatePicker::keyPressEvent(QKeyEvent *event)
         return;
     }
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if ((key == Qt::Key_F4 && modifiers == Qt::NoModifier) || (key == Qt::Key_Down && modifiers == Qt::AltModifier)) {
+    const bool opensCalendar =
+        (key == Qt::Key_F4 && modifiers == Qt::NoModifier) || (key == Qt::Key_Down && modifiers == Qt::AltModifier);
+    if ((opensCalendar || (movesWithin(key) && !(modifiers & Qt::AltModifier))) && typingUnfinished()) {
+        // The keeper is still typing the date: a box here would take the keys that follow.
+        QApplication::beep();
+        event->accept();
+        return;
+    }
+    if (opensCalendar) {
         if (finishTyping(true))
             openCalendar();
         event->accept();
@@ -296,7 +331,10 @@ void DatePicker::focusOutEvent(QFocusEvent *event)
     const QString typed = std::exchange(m_noDate, QString());
     if (!typed.isEmpty() && movedOn) {
         sayNoDate(typed);
+        // Back on the part the refused keys began on, as when Tab is refused.
+        const int part = m_part;
         setFocus();
+        selectPart(part);
     }
 }
 

@@ -10,14 +10,18 @@ class CalendarPopup;
 // yyyy-MM-dd, that takes a date as people type it (TypedDate). Typing begins on the part
 // selected when the field was entered (the year after Tab, Enter or F5, the day after
 // Shift+Tab) or picked since (a click on a part, the arrow keys, Home, End); a whole date
-// is taken whole from any part, one or two digits replace the part alone, and "-", "/" or
-// "." never leave the field. The date follows every key, so whatever reads it meanwhile
-// (an access key saving the line) reads the date typed. Keys that can make no date are
-// refused with a message; keys that make no date yet when the field is left send the
-// keeper back into it with the same message. A pasted text (Ctrl+V, Shift+Insert, the
-// middle button) is read as the same keys. Tab (and Enter, through the window's entry
-// behaviour) leaves the field from any part. Alt+Down, F4 and the arrow button open the
-// calendar; the date changes only by a day picked there.
+// is taken whole from any part, one or two digits replace the part alone, and "-", "/",
+// "." or a space step to the next part and never leave the field. The date follows every
+// key, so whatever reads it meanwhile (an access key saving the line) reads the date typed.
+// No box is raised while the keeper types, for it would take the keys typed after it: a
+// key that cannot go on to a date is dropped with a beep, as is an arrow key, Home, End or
+// a calendar key while the keys typed make no date yet, and the keys after it still go to
+// the field. Keys that make no date when the field is left send the keeper back into it
+// with a message, the part typing began on selected, so that what is typed next replaces
+// the date. A pasted text (Ctrl+V, Shift+Insert, the middle button) is read as the same
+// keys and, making no date, refused at once with that message. Tab (and Enter, through the
+// window's entry behaviour) leaves the field from any part. Alt+Down, F4 and the arrow
+// button open the calendar; the date changes only by a day picked there.
 class DatePicker : public QDateEdit {
     Q_OBJECT
 
@@ -39,13 +43,15 @@ private:
     // Selects the part; typing begins on it.
     void selectPart(int index);
     // Full-width digits and separators, as an input method in full-width mode gives
-    // them, count as their plain forms.
+    // them, count as their plain forms. A key that cannot go on to a date is dropped.
     void type(const QString &keys);
     // A pasted text is typed as keys are, and judged at once: a date is taken, anything
     // else refused with the message of keys that make no date.
     void paste(const QString &text);
     // Drops the keys typed, the date as it was, and tells the keeper.
     void refuseTyping();
+    // Keys typed that make no date yet.
+    bool typingUnfinished() const;
     // A click selects the part under the pointer; false when the keys typed before make no date.
     bool clickPart(const QPoint &pos);
     bool onArrowButton(const QPoint &pos) const;

@@ -19,7 +19,7 @@ int fullYear(int twoDigits)
 
 bool isSeparator(QChar c)
 {
-    return c == u'-' || c == u'/' || c == u'.';
+    return c == u'-' || c == u'/' || c == u'.' || c == u' ';
 }
 
 // A year of 1, 2 or 4 digits; 0 for one that can be no year.
@@ -40,13 +40,13 @@ QDate dateOf(const QString &year, const QString &month, const QString &day)
     return QDate(y, month.toInt(), day.toInt());
 }
 
-// Year, month and day with separators between them, or eight digits; trailing separators
-// change nothing.
+// Year, month and day with separators between them, or eight digits; a separator pressed
+// twice between two parts, or trailing ones, change nothing.
 std::optional<QDate> wholeDate(const QString &typed)
 {
-    static const QRegularExpression eight(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})[-/.]*$"));
+    static const QRegularExpression eight(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})[-/. ]*$"));
     static const QRegularExpression parted(
-        QStringLiteral("^(\\d{1,2}|\\d{4})[-/.](\\d{1,2})[-/.](\\d{1,2})[-/.]*$"));
+        QStringLiteral("^(\\d{1,2}|\\d{4})[-/. ]+(\\d{1,2})[-/. ]+(\\d{1,2})[-/. ]*$"));
     for (const QRegularExpression *form : {&eight, &parted}) {
         const QRegularExpressionMatch m = form->match(typed);
         if (m.hasMatch())
@@ -79,7 +79,7 @@ bool wholeDateCanFollow(const QString &typed)
         return QDate(typed.left(4).toInt(), month.toInt(), typed.mid(6).toInt()).isValid();
     }
     static const QRegularExpression parted(
-        QStringLiteral("^(\\d{1,2}|\\d{4})[-/.](\\d{0,2})(?:([-/.])(\\d{0,2}))?$"));
+        QStringLiteral("^(\\d{1,2}|\\d{4})[-/. ]+(\\d{0,2})(?:([-/. ]+)(\\d{0,2}))?$"));
     const QRegularExpressionMatch m = parted.match(typed);
     if (!m.hasMatch())
         return wholeDate(typed).value_or(QDate()).isValid();

@@ -1,6 +1,7 @@
 #include "DateParts.h"
 #include "DocumentWindowFixture.h"
 #include "ReceiptsFixture.h"
+#include "TypingKeeper.h"
 
 #include "receipts/FrmProductIn.h"
 #include "shell/ModDataGrid.h"
@@ -492,6 +493,31 @@ INSTANTIATE_TEST_SUITE_P(EveryRoute, FrmProductInExpiryTest,
                          [](const ::testing::TestParamInfo<ExpiryCase> &info) {
                              return std::string(info.param.route) + "_" + std::to_string(info.index);
                          });
+
+TEST_F(FrmProductInTest, AnExpiryTypedWithSpacesAtAKeepersPaceIsStoredWithoutABox)
+{
+    open();
+    type(1, QStringLiteral("bj"));
+    leave(1);
+    type(3, QStringLiteral("xj"));
+    leave(3);
+    type(4, QStringLiteral("B1"));
+    {
+        TypingKeeper keeper;
+        keeper.type(QStringLiteral("\t2027 12 31\n"));
+        EXPECT_TRUE(keeper.boxes().isEmpty()) << keeper.boxes().value(0).text.toStdString();
+    }
+    ASSERT_EQ(focused(), QStringLiteral("CmbField_5"));
+    type(5, QStringLiteral("2"));
+    type(6, QStringLiteral("3"));
+    w->CmdSave->click();
+
+    ASSERT_EQ(count(QStringLiteral("shijibiandongdengji")), 1);
+    for (const char *table : {"shijibiandongdengji", "shijikucun"})
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT 有效期 FROM %1").arg(QLatin1String(table))).toString(),
+                  QStringLiteral("2027-12-31"))
+            << table;
+}
 
 TEST_F(FrmProductInTest, TheEntryDateTypedAfterF5OrTheYearQuestionIsStored)
 {

@@ -1,5 +1,6 @@
 #include "DateParts.h"
 #include "ScriptedDialogs.h"
+#include "TypingKeeper.h"
 #include "widgets/DatePicker.h"
 #include "widgets/EntryFilter.h"
 #include "widgets/FieldLeave.h"
@@ -50,6 +51,11 @@ protected:
     QLineEdit *after = new QLineEdit(&window);
 };
 
+QString noDate(const char *typed)
+{
+    return QStringLiteral("“%1”不是有效的日期！\n\n请重新输入。").arg(QString::fromLatin1(typed));
+}
+
 } // namespace
 
 TEST_F(DatePickerTest, TakesADateTypedWithOrWithoutSeparators)
@@ -60,7 +66,7 @@ TEST_F(DatePickerTest, TakesADateTypedWithOrWithoutSeparators)
     } cases[] = {
         {"2026-12-09", QDate(2026, 12, 9)}, {"2026/12/09", QDate(2026, 12, 9)}, {"2026.12.09", QDate(2026, 12, 9)},
         {"20261209", QDate(2026, 12, 9)},   {"2025-3-7", QDate(2025, 3, 7)},    {"2025/1/31", QDate(2025, 1, 31)},
-        {"2026-12-09-", QDate(2026, 12, 9)}, {"2026--3", QDate(2026, 1, 3)},
+        {"2026-12-09-", QDate(2026, 12, 9)}, {"2026--3", QDate(2026, 1, 3)},   {"2026 12 9", QDate(2026, 12, 9)},
         // Two-digit years in their century window.
         {"29/12/31", QDate(2029, 12, 31)},  {"30.1.1", QDate(1930, 1, 1)},   {"00-2-29", QDate(2000, 2, 29)},
         {"99", QDate(1999, 1, 15)},
@@ -71,6 +77,63 @@ TEST_F(DatePickerTest, TakesADateTypedWithOrWithoutSeparators)
         type(QString::fromLatin1(c.keys));
         EXPECT_EQ(QApplication::focusWidget(), picker) << c.keys;
         after->setFocus();
+        EXPECT_EQ(picker->date(), c.date) << c.keys;
+    }
+}
+
+TEST_F(DatePickerTest, AKeeperTypingAtPaceMeetsNoBoxAndTheDateTypedIsTaken)
+{
+    const struct {
+        const char *keys;
+        QDate date;
+    } cases[] = {
+        {"2027 12 31", QDate(2027, 12, 31)}, {"27 1 5", QDate(2027, 1, 5)}, {"2027 12 31 ", QDate(2027, 12, 31)},
+        // A key that cannot go on is dropped; the keys after it go on into the field.
+        {"2027x1231", QDate(2027, 12, 31)}, {"2027-1x2-31", QDate(2027, 12, 31)}, {"2027 12 3a1", QDate(2027, 12, 31)},
+        {"2027,12,31", QDate(2027, 12, 31)}, {"2027-02-30", QDate(2027, 2, 3)},
+        // A separator pressed twice.
+        {"2027--12-31", QDate(2027, 12, 31)}, {"2027-12--31", QDate(2027, 12, 31)},
+        {"2027  12  31", QDate(2027, 12, 31)}, {"20271231--", QDate(2027, 12, 31)},
+    };
+    for (const auto &c : cases) {
+        picker->setDate(QDate(2026, 1, 15));
+        enter();
+        TypingKeeper keeper;
+        keeper.type(QString::fromLatin1(c.keys) + u'\t');
+        EXPECT_TRUE(keeper.boxes().isEmpty()) << c.keys << ": " << keeper.boxes().value(0).text.toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), after) << c.keys;
+        EXPECT_EQ(picker->date(), c.date) << c.keys;
+    }
+}
+
+TEST_F(DatePickerTest, AKeeperLeavingKeysThatMakeNoDateIsSentBackAndTheNextKeysReplaceThePart)
+{
+    const struct {
+        Qt::Key from; // Tab begins on the year, Shift+Tab on the day
+        const char *keys;
+        const char *refused; // the keys that went in
+        const char *selected;
+        const char *again;
+        QDate date;
+    } cases[] = {
+        {Qt::Key_Tab, "2027-0", "2027-0", "2026", "12", QDate(2012, 1, 15)},
+        {Qt::Key_Tab, "18999", "189", "2026", "2027 12 31", QDate(2027, 12, 31)}, // 1899 is before the first day taken
+        {Qt::Key_Backtab, "2027 05", "2027 05", "15", "20", QDate(2026, 1, 20)},
+    };
+    for (const auto &c : cases) {
+        picker->setDate(QDate(2026, 1, 15));
+        QWidget *from = c.from == Qt::Key_Tab ? before : after;
+        from->setFocus();
+        QTest::keyClick(from, c.from);
+        TypingKeeper keeper;
+        keeper.type(QString::fromLatin1(c.keys) + u'\t');
+        ASSERT_EQ(keeper.boxes().size(), 1) << c.keys;
+        EXPECT_EQ(keeper.boxes().at(0).text, noDate(c.refused)) << c.keys;
+        EXPECT_EQ(QApplication::focusWidget(), picker) << c.keys;
+        EXPECT_EQ(picker->date(), QDate(2026, 1, 15)) << c.keys;
+        EXPECT_EQ(selected().toStdString(), c.selected) << c.keys;
+        keeper.type(QString::fromLatin1(c.again) + u'\t');
+        EXPECT_EQ(keeper.boxes().size(), 1) << c.keys;
         EXPECT_EQ(picker->date(), c.date) << c.keys;
     }
 }
@@ -281,11 +344,6 @@ protected:
 
 class DateRoutesTest : public DateFormTest, public ::testing::WithParamInterface<Route> {};
 
-QString noDate(const char *typed)
-{
-    return QStringLiteral("“%1”不是有效的日期！\n\n请重新输入。").arg(QString::fromLatin1(typed));
-}
-
 } // namespace
 
 TEST_P(DateRoutesTest, AWholeDateTypedOrPastedIsTakenWholeAndOnePartAlone)
@@ -300,7 +358,8 @@ TEST_P(DateRoutesTest, AWholeDateTypedOrPastedIsTakenWholeAndOnePartAlone)
         QDate date;
     } cases[] = {
         {"2027-05-20", QDate(2027, 5, 20)}, {"2027/5/2", QDate(2027, 5, 2)},  {"2027.05.20", QDate(2027, 5, 20)},
-        {"20270520", QDate(2027, 5, 20)},   {"27-5-20", QDate(2027, 5, 20)},  {"12", alone[firstPart(route)]},
+        {"20270520", QDate(2027, 5, 20)},   {"27-5-20", QDate(2027, 5, 20)},  {"2027 5 20", QDate(2027, 5, 20)},
+        {"12", alone[firstPart(route)]},
     };
     for (const bool pasted : {false, true}) {
         for (const auto &c : cases) {
@@ -330,34 +389,34 @@ INSTANTIATE_TEST_SUITE_P(EveryRoute, DateRoutesTest,
                                            Route::AfterYearQuestion),
                          [](const ::testing::TestParamInfo<Route> &info) { return routeName(info.param); });
 
-TEST_F(DateFormTest, KeysThatMakeNoDateAreRefusedAndTheDateStaysAsItWas)
+TEST_F(DateFormTest, KeysThatCannotGoOnAreDroppedWithoutABoxAndTheKeysAfterThemGoIn)
 {
     const struct {
         Route route;
-        const char *keys; // the last one makes it no date
+        const char *keys;
+        const char *shown; // the keys that went in
+        QDate date;
     } cases[] = {
-        {Route::Tab, "2027-02-30"},
-        {Route::ShiftTab, "2027-02-30"},
-        {Route::ClickMonth, "2027-13"},
-        {Route::Tab, "202705201"},
-        {Route::End, "27-5-20-1"},
-        {Route::Tab, "1899"}, // before the first day the field takes
-        {Route::ClickDay, "2027-5a"},
-        {Route::ClickMonth, " "},
+        {Route::Tab, "2027-02-30", "2027-02-3", QDate(2027, 2, 3)},
+        {Route::ShiftTab, "2027-02-30", "2027-02-3", QDate(2027, 2, 3)},
+        {Route::ClickMonth, "2027-13-01", "2027-1-01", QDate(2027, 1, 1)},
+        {Route::Tab, "202705201", "2027-05-20", QDate(2027, 5, 20)},
+        {Route::End, "27-5-20-1", "27-5-20-", QDate(2027, 5, 20)},
+        {Route::ClickDay, "2027-5a-20", "2027-5-20", QDate(2027, 5, 20)},
+        {Route::ClickMonth, "x7", "2026-7-15", QDate(2026, 7, 15)},
     };
     for (const auto &c : cases) {
         enter(c.route);
-        dialogs.expectExact(noDate(c.keys));
+        const qsizetype boxes = dialogs.shown().size();
         QTest::keyClicks(picker, QString::fromLatin1(c.keys));
-        EXPECT_TRUE(dialogs.done()) << c.keys;
+        EXPECT_EQ(dialogs.shown().size(), boxes) << c.keys << ": " << dialogs.lastText().toStdString();
         EXPECT_EQ(QApplication::focusWidget(), picker) << c.keys;
-        EXPECT_EQ(picker->date(), QDate(2026, 1, 15)) << c.keys;
-        // Typing starts again on the same part.
-        QTest::keyClicks(picker, QStringLiteral("2027-02-28"));
-        EXPECT_EQ(picker->date(), QDate(2027, 2, 28)) << c.keys;
-        dialogs.expectExact(kYearQuestion, platform::Answer::Cancel);
+        EXPECT_EQ(picker->findChild<QLineEdit *>()->text().toStdString(), c.shown) << c.keys;
+        EXPECT_EQ(picker->date(), c.date) << c.keys;
+        if (c.date.year() != 2026)
+            dialogs.expectExact(kYearQuestion, platform::Answer::Cancel);
         QTest::keyClick(picker, Qt::Key_Tab);
-        EXPECT_EQ(picker->date(), QDate(2027, 2, 28)) << c.keys;
+        EXPECT_EQ(picker->date(), c.date) << c.keys;
     }
 }
 
@@ -440,14 +499,21 @@ TEST_F(DateFormTest, AltDownAndF4OpenTheCalendarWhereEscChangesNothingAndEnterPi
     press(Qt::Key_Escape);
     EXPECT_EQ(picker->date(), QDate(2026, 1, 23));
 
-    // Keys typed that make no date yet are refused before the calendar opens.
+    // Keys typed that make no date yet keep the calendar shut, without a box; the date
+    // typed on opens it.
     enter(Route::ShiftTab);
-    QTest::keyClicks(picker, QStringLiteral("2027-05"));
-    dialogs.expectExact(noDate("2027-05"));
-    QTest::keyClick(picker, Qt::Key_F4);
-    EXPECT_TRUE(dialogs.done());
-    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-    EXPECT_EQ(picker->date(), QDate(2026, 1, 15));
+    QTest::keyClicks(picker, QStringLiteral("2026-05"));
+    for (const auto &how : openers) {
+        QTest::keyClick(picker, how.key, how.modifiers);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << how.key;
+        EXPECT_EQ(picker->text(), QStringLiteral("2026-05")) << how.key;
+    }
+    QTest::keyClicks(picker, QStringLiteral("-20"));
+    QCalendarWidget *calendar = open(openers[1]);
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->selectedDate(), QDate(2026, 5, 20));
+    press(Qt::Key_Escape);
+    EXPECT_EQ(picker->date(), QDate(2026, 5, 20));
 }
 
 TEST_F(DateFormTest, LeavingADateNotFinishedSendsTheKeeperBack)
@@ -457,6 +523,9 @@ TEST_F(DateFormTest, LeavingADateNotFinishedSendsTheKeeperBack)
         enter(Route::ShiftTab);
         QTest::keyClicks(picker, QStringLiteral("2027-05"));
         EXPECT_EQ(picker->date(), QDate(2026, 1, 15)) << key;
+        // Keys that move within the field wait for the date, without a box.
+        for (const Qt::Key move : {Qt::Key_Left, Qt::Key_Home, Qt::Key_Up, Qt::Key_PageDown})
+            QTest::keyClick(picker, move);
         EXPECT_EQ(picker->text(), QStringLiteral("2027-05")) << key;
         dialogs.expectExact(noDate("2027-05"));
         if (key == Qt::Key_unknown)
@@ -468,6 +537,12 @@ TEST_F(DateFormTest, LeavingADateNotFinishedSendsTheKeeperBack)
         EXPECT_EQ(QApplication::focusWidget(), picker) << key;
         EXPECT_EQ(picker->date(), QDate(2026, 1, 15)) << key;
         EXPECT_EQ(picker->text(), QStringLiteral("2026-01-15")) << key;
+        // Back on the part the typing began on, which the next keys replace.
+        EXPECT_EQ(selected(), QStringLiteral("15")) << key;
+        QTest::keyClicks(picker, QStringLiteral("20"));
+        QTest::keyClick(picker, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), after) << key;
+        EXPECT_EQ(picker->date(), QDate(2026, 1, 20)) << key;
     }
 
     // A date typed in full is what an access key reads, before the field is left.
@@ -504,6 +579,7 @@ TEST_F(DateFormTest, TheFieldShowsTheKeysAsTypedAndSelectsThePartTheNextDigitRep
     } cases[] = {
         {Route::Tab, "2027-5", "2027-5-15", "15"},     {Route::Tab, "2027/5/2", "2027-5-2", ""},
         {Route::ClickMonth, "1", "2026-1-15", ""},     {Route::ClickMonth, "12", "2026-12-15", "15"},
+        {Route::Tab, "2027 5", "2027-5-15", "15"},     {Route::ClickMonth, " 7", "2026-01-7", ""},
         {Route::End, "27-5-20", "27-5-20", ""},        {Route::ShiftTab, "2027.05", "2027.05", ""},
     };
     for (const auto &c : cases) {
@@ -527,10 +603,10 @@ TEST_F(DateFormTest, WhatAnInputMethodCommitsIsTypedFullWidthFormsAsPlainOnes)
     commit(QStringLiteral("／２０"));
     EXPECT_EQ(picker->date(), QDate(2027, 5, 20));
 
+    // What can make no date is dropped, without a box.
     enter(Route::Tab);
-    dialogs.expectExact(QStringLiteral("“2027年”不是有效的日期！\n\n请重新输入。"));
     commit(QStringLiteral("2027年5月"));
-    EXPECT_TRUE(dialogs.done());
-    EXPECT_EQ(picker->date(), QDate(2026, 1, 15));
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_EQ(picker->date(), QDate(2027, 5, 15));
     EXPECT_EQ(QApplication::focusWidget(), picker);
 }

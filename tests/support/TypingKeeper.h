@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+#include <QList>
+#include <QString>
+
+// A keeper typing at a keeper's pace, eyes on the paper: each key goes to the control with
+// the focus, and a message box raised meanwhile takes the keys that follow it, as a real
+// box does, until Space or Enter presses its default button - so a box raised in the middle
+// of typing shows in what the keys leave behind. "\n" is Enter and "\t" Tab. Installs
+// itself over the dialogs in place while alive; modal windows and file dialogs go on to them.
+class TypingKeeper final : public platform::Dialogs {
+public:
+    TypingKeeper();
+    ~TypingKeeper() override;
+    TypingKeeper(const TypingKeeper &) = delete;
+    TypingKeeper &operator=(const TypingKeeper &) = delete;
+
+    void type(const QString &keys);
+    // Every box raised.
+    const QList<platform::MessageBoxSpec> &boxes() const { return m_boxes; }
+
+    platform::Answer message(const platform::MessageBoxSpec &spec) override;
+    int exec(QDialog *dialog) override;
+    QString browseFolder(QWidget *owner, const QString &title, const QString &startDir) override;
+    QString openFileName(QWidget *owner, const QString &title, const QString &startDir,
+                         const QString &filter) override;
+    QString saveFileName(QWidget *owner, const QString &title, const QString &startPath,
+                         const QString &filter) override;
+
+private:
+    platform::Dialogs *m_replaced;
+    QString m_ahead; // the keys not pressed yet
+    QList<platform::MessageBoxSpec> m_boxes;
+};

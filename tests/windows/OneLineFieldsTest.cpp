@@ -1,11 +1,16 @@
+#include "EveryWindow.h"
 #include "StoreFixture.h"
 
 #include "receipts/FrmProductIn.h"
 #include "registers/FrmSetCategory.h"
 #include "registers/FrmSetProduct.h"
 #include "registers/FrmSetSupplier.h"
+#include "registers/FrmSetUser.h"
+#include "shell/FrmNotebook.h"
+#include "shell/FrmOptions.h"
 #include "shell/ModBase.h"
 
+#include <QAbstractSpinBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -60,7 +65,7 @@ QWidget *catalogue(const Seeded &s)
 }
 
 template <typename W>
-QWidget *make(const Seeded &)
+QWidget *empty(const Seeded &)
 {
     return new W;
 }
@@ -71,9 +76,9 @@ const PasteCase kCases[] = {
      "SELECT 发票号 FROM shijibiandongdengji ORDER BY 登记ID DESC"},
     {"CatalogueName", catalogue, "CmbField_0", "CmdSet_1", "新试剂",
      "SELECT 品名 FROM shijijibenxinxi ORDER BY 试剂ID DESC"},
-    {"SupplierName", make<FrmSetSupplier>, "CmbField_1", "CmdSet_1", "华大",
+    {"SupplierName", empty<FrmSetSupplier>, "CmbField_1", "CmdSet_1", "华大",
      "SELECT 供应商 FROM gongyingshang ORDER BY 供应商ID DESC"},
-    {"GroupName", make<FrmSetCategory>, "CmbField_1", "CmdSet_1", "急诊", "SELECT 组别 FROM zubie ORDER BY 组别ID DESC"},
+    {"GroupName", empty<FrmSetCategory>, "CmbField_1", "CmdSet_1", "急诊", "SELECT 组别 FROM zubie ORDER BY 组别ID DESC"},
 };
 
 class OneLineFieldsTest : public StoreFixture, public ::testing::WithParamInterface<PasteCase> {
@@ -151,3 +156,64 @@ TEST_P(OneLineFieldsTest, APastedLineBreakEndsWhatTheFieldTakes)
 
 INSTANTIATE_TEST_SUITE_P(Fields, OneLineFieldsTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<PasteCase> &info) { return std::string(info.param.name); });
+
+namespace {
+
+// The windows beside the shared list whose line edits the keeper fills: registers, the
+// user register, the options and the notebook.
+const WindowCase kMoreWindows[] = {
+    {"FrmSetCategory", make<FrmSetCategory>()},
+    {"FrmSetUser", make<FrmSetUser>()},
+    {"FrmOptions", make<FrmOptions>()},
+    {"FrmNotebook", make<FrmNotebook>()},
+};
+
+class EveryLineEditTest : public StoreFixture, public ::testing::WithParamInterface<WindowCase> {
+protected:
+    void TearDown() override
+    {
+        window.reset();
+        StoreFixture::TearDown();
+    }
+
+    std::unique_ptr<QWidget> window;
+};
+
+bool insideSpinBox(const QWidget *w)
+{
+    for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<const QAbstractSpinBox *>(p))
+            return true;
+    return false;
+}
+
+} // namespace
+
+// Every line edit the keeper can write in, on its own, in a combo box or over a grid, takes a
+// text inserted as a paste inserts it up to its first line break (or refuses it, a field
+// of digits alone). A window of lists alone has none.
+TEST_P(EveryLineEditTest, NoLineEditTakesALineBreak)
+{
+    window.reset(GetParam().open());
+    window->resize(1200, 700);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    for (QLineEdit *edit : window->findChildren<QLineEdit *>()) {
+        if (edit->isReadOnly() || insideSpinBox(edit))
+            continue;
+        const QString before = edit->text();
+        edit->setCursorPosition(int(before.size()));
+        edit->insert(u"1\n2"_s);
+        const QString name = edit->objectName().isEmpty() ? edit->parentWidget()->objectName() : edit->objectName();
+        EXPECT_TRUE(edit->text() == before + u'1' || edit->text() == before)
+            << name.toStdString() << ": " << edit->text().toStdString();
+    }
+    EXPECT_TRUE(dialogs.done());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWindow, EveryLineEditTest, ::testing::ValuesIn(kWindows),
+                         [](const ::testing::TestParamInfo<WindowCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(MoreWindows, EveryLineEditTest, ::testing::ValuesIn(kMoreWindows),
+                         [](const ::testing::TestParamInfo<WindowCase> &info) { return std::string(info.param.name); });

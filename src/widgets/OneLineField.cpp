@@ -25,8 +25,6 @@ class OneLineValidator : public QValidator {
 public:
     OneLineValidator(const QValidator *inner, QLineEdit *field) : QValidator(field), m_inner(inner) {}
 
-    const QValidator *inner() const { return m_inner; }
-
     State validate(QString &input, int &pos) const override
     {
         cut(input, pos);

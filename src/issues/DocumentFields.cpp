@@ -66,11 +66,12 @@ DocumentFields::DocumentFields(const Controls &controls)
         connect(m_c.pickers[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] { CmdAdd_Click(i); });
     m_c.date->installEventFilter(this);
 
-    // F5 and F6 only as bare keys: Shift+F5 and the like stay free.
-    auto *f5 = new QShortcut(QKeySequence(Qt::Key_F5), m_c.window, m_c.window, [this] { m_c.date->setFocus(); });
+    // F5 and F6 only as bare keys: Shift+F5 and the like stay free. They enter their field as
+    // Tab would, so what is typed next replaces the date part or the field's text.
+    auto *f5 = new QShortcut(QKeySequence(Qt::Key_F5), m_c.window, m_c.window, [this] { focusRefilled(m_c.date); });
     auto *f6 = new QShortcut(QKeySequence(Qt::Key_F6), m_c.window, m_c.window, [this] {
         if (m_c.f6)
-            m_c.f6->setFocus();
+            focusRefilled(m_c.f6);
     });
     f5->setContext(Qt::WidgetWithChildrenShortcut);
     f6->setContext(Qt::WidgetWithChildrenShortcut);

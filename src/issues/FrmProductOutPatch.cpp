@@ -24,6 +24,7 @@
 #include "widgets/FieldLeave.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/NamedButton.h"
+#include "widgets/RefilledField.h"
 #include "widgets/WaitCursor.h"
 
 #include <QComboBox>
@@ -264,7 +265,7 @@ void FrmProductOutPatch::CmdSave_Click()
     // Only receipt lines have this many columns: not a pick list, not an emptied list.
     if (GridTip->Rows() < 2 || GridTip->Cols() < 5) {
         platform::msgBox(QStringLiteral("无试剂列表！请选择入库单号检索"), Buttons::Ok, Icon::Information, QString(), this);
-        CmbDH->setFocus();
+        focusRefilled(CmbDH);
         return;
     }
     if (!checkFields())

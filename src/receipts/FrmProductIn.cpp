@@ -222,8 +222,9 @@ void FrmProductIn::build()
     connect(GridIn, &FlexGrid::KeySel, this, chosen);
     DTPrq[0]->installEventFilter(this);
 
-    auto *f5 = new QShortcut(QKeySequence(Qt::Key_F5), this, this, [this] { DTPrq[0]->setFocus(); });
-    auto *f6 = new QShortcut(QKeySequence(Qt::Key_F6), this, this, [this] { CmbField[3]->setFocus(); });
+    // As Tab would enter them: what is typed next replaces the date part or the reagent.
+    auto *f5 = new QShortcut(QKeySequence(Qt::Key_F5), this, this, [this] { focusRefilled(DTPrq[0]); });
+    auto *f6 = new QShortcut(QKeySequence(Qt::Key_F6), this, this, [this] { focusRefilled(CmbField[3]); });
     f5->setContext(Qt::WidgetWithChildrenShortcut);
     f6->setContext(Qt::WidgetWithChildrenShortcut);
 }

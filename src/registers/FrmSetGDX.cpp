@@ -7,6 +7,7 @@
 #include "shell/ModBase.h"
 #include "shell/ModData.h"
 #include "widgets/EntryFilter.h"
+#include "widgets/RefilledField.h"
 #include "widgets/Twips.h"
 
 #include <QComboBox>
@@ -76,7 +77,7 @@ void FrmSetGDX::OKButton_Click()
     const QString high = CmbField[1]->currentText().trimmed();
     const auto refuse = [this](const QString &message, int field) {
         platform::msgBox(message, platform::Buttons::Ok, platform::Icon::Information, QString(), this);
-        CmbField[field]->setFocus();
+        focusRefilled(CmbField[field]);
     };
     if (low.isEmpty())
         return refuse(QStringLiteral("库存低限不能为空！"), 0);

@@ -10,6 +10,7 @@
 #include "widgets/EntryFilter.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/NamedButton.h"
+#include "widgets/RefilledField.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -228,7 +229,7 @@ bool FrmSetUser::nameTaken(const QString &name, qint32 exceptId)
         return false;
     platform::msgBox(QStringLiteral("用户名“%1”已被另一位在职用户使用，请换一个用户名。").arg(name),
                      platform::Buttons::Ok, platform::Icon::Information, QString(), this);
-    TxtUserSet[1]->setFocus();
+    focusRefilled(TxtUserSet[1]);
     return true;
 }
 

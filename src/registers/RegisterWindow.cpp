@@ -10,6 +10,7 @@
 #include "widgets/EntryFilter.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/NamedButton.h"
+#include "widgets/RefilledField.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -313,7 +314,7 @@ void RegisterWindow::SaveRecord()
     using platform::Icon;
     if (nameField()->currentText().trimmed().isEmpty()) {
         platform::msgBox(m_kind.emptyNameMessage, Buttons::Ok, Icon::Information, QString(), this);
-        nameField()->setFocus();
+        focusRefilled(nameField());
         return;
     }
     ModBase::NameWidth = ModData::TextWidthCJK(nameField()->currentText());
@@ -321,12 +322,12 @@ void RegisterWindow::SaveRecord()
         && platform::msgBox(QStringLiteral("字段内容设置过长，报表将无法正常打印。\n\n请缩减字段内容，4个中文字符宽度以内为最佳"),
                             Buttons::YesNo, Icon::Question, QString(), this)
                == Answer::Yes) {
-        nameField()->setFocus();
+        focusRefilled(nameField());
         return;
     }
     if (pinyinField()->currentText().trimmed().isEmpty()) {
         platform::msgBox(QStringLiteral("拼音码不能为空"), Buttons::Ok, Icon::Information, QString(), this);
-        pinyinField()->setFocus();
+        focusRefilled(pinyinField());
         return;
     }
     try {

@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
 #include "widgets/EntryFilter.h"
+#include "widgets/RefilledField.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -134,7 +135,7 @@ void FrmPrintOption::printPages()
                             platform::Buttons::YesNo, platform::Icon::Question, QStringLiteral("打印份数提示"), this,
                             platform::Answer::No)
                == platform::Answer::No) {
-        CmbFS->setFocus();
+        focusRefilled(CmbFS);
         return;
     }
     if (pages < 1 || copies < 1) {

@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/System.h"
 #include "widgets/EntryFilter.h"
+#include "widgets/RefilledField.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -110,7 +111,7 @@ void FrmLogin::Form_Load()
 void FrmLogin::refuse(const QString &text, QWidget *focus)
 {
     platform::msgBox(text, platform::Buttons::Ok, platform::Icon::Information, QStringLiteral("登陆"), this);
-    focus->setFocus();
+    focusRefilled(focus);
 }
 
 void FrmLogin::CmdOK_Click()

@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "widgets/EntryFilter.h"
 #include "widgets/NamedButton.h"
+#include "widgets/RefilledField.h"
 #include "platform/System.h"
 
 #include <QApplication>
@@ -339,7 +340,7 @@ bool FrmOptions::checkNumber(int i)
     if (refusal.isEmpty())
         return true;
     platform::msgBox(refusal, platform::Buttons::Ok, platform::Icon::None, QString(), this);
-    box->setFocus();
+    focusRefilled(box);
     return false;
 }
 

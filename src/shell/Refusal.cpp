@@ -29,13 +29,11 @@ bool passChecks(const RefusalSource &firstRefusal, const QList<QComboBox *> &fie
             }
         } else {
             platform::msgBox(r->message, platform::Buttons::Ok, r->icon, r->title, owner);
-            if (r->listChoices && listChoices) {
+            if (r->listChoices && listChoices)
                 listChoices(r->focus);
-                focusRefilled(fields.at(r->focus));
-                return false;
-            }
         }
-        fields.at(r->focus)->setFocus();
+        // Selected, so the figure or code typed next replaces what was refused.
+        focusRefilled(fields.at(r->focus));
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "EntryFilter.h"
 
+#include "OneLineField.h"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -78,9 +80,13 @@ void EntryFilter::watch(QWidget *field)
             m_companions.remove(static_cast<QWidget *>(o));
         });
     }
+    if (auto *edit = qobject_cast<QLineEdit *>(field))
+        keepOneLine(edit);
     // Only the editor, never the drop-down or calendar popups, which have keys of their own.
-    if (auto *combo = qobject_cast<QComboBox *>(field); combo && combo->lineEdit())
+    if (auto *combo = qobject_cast<QComboBox *>(field); combo && combo->lineEdit()) {
         watchPart(combo->lineEdit(), field);
+        keepOneLine(combo->lineEdit());
+    }
     if (qobject_cast<QAbstractSpinBox *>(field)) {
         if (auto *edit = field->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly))
             watchPart(edit, field);

@@ -15,7 +15,8 @@ class QWidget;
 // to the next field in tab order and is swallowed; Enter on a focused push button presses
 // it, as Space does; Esc anywhere in the window closes it (its MDI sub-window when it has
 // one). The mouse wheel over a field the keeper is not in neither changes it nor gives it
-// the focus; that rule holds in every window the filter is installed in, whatever
+// the focus, and a line edit or editable combo box never takes a line break
+// (keepOneLine); those rules hold in every window the filter is installed in, whatever
 // behaviours it is given.
 class EntryFilter : public QObject {
     Q_OBJECT

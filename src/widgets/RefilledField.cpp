@@ -9,15 +9,17 @@ namespace {
 const QString kHolder = QStringLiteral("RefilledSelection");
 
 // Selects the refilled text again each time the field takes the focus back. Watches the field
-// and its editor: a combo box passes its events on to the editor without filters.
+// and its editor: a combo box passes its events on to the editor without filters. A line edit
+// is its own editor.
 class SelectionHolder : public QObject {
 public:
-    SelectionHolder(QComboBox *field, QLineEdit *editor)
+    SelectionHolder(QWidget *field, QLineEdit *editor)
         : QObject(field), m_field(field), m_editor(editor), m_text(editor->text())
     {
         setObjectName(kHolder);
         field->installEventFilter(this);
-        editor->installEventFilter(this);
+        if (editor != field)
+            editor->installEventFilter(this);
     }
 
     void renew() { m_text = m_editor->text(); }
@@ -65,16 +67,17 @@ private:
         deleteLater();
     }
 
-    QComboBox *m_field;
+    QWidget *m_field;
     QLineEdit *m_editor;
     QString m_text;
 };
 
 } // namespace
 
-void focusRefilled(QComboBox *field)
+void focusRefilled(QWidget *field)
 {
-    QLineEdit *editor = field->lineEdit();
+    auto *combo = qobject_cast<QComboBox *>(field);
+    QLineEdit *editor = combo ? combo->lineEdit() : qobject_cast<QLineEdit *>(field);
     if (editor) {
         QObject *held = field->findChild<QObject *>(kHolder, Qt::FindDirectChildrenOnly);
         if (auto *holder = dynamic_cast<SelectionHolder *>(held))
@@ -82,7 +85,7 @@ void focusRefilled(QComboBox *field)
         else
             new SelectionHolder(field, editor);
     }
-    field->setFocus();
+    field->setFocus(Qt::ShortcutFocusReason);
     if (editor)
         editor->selectAll();
 }

@@ -72,6 +72,20 @@ protected:
         return w;
     }
 
+    // The receipt window with a line of 10,000,000 units at 100,000,000.00 typed.
+    std::unique_ptr<QWidget> receiptPastTheRange()
+    {
+        auto w = shown<FrmProductIn>();
+        const QStringList values = {u"20260115001"_s, u"北京医药"_s, u"F1"_s,        u"血清样本"_s,
+                                    u"B9"_s,          u"10000000"_s, u"100000000"_s, u"一号冰箱"_s};
+        w->CmdSave->setFocus();
+        for (int i = 0; i < values.size(); ++i)
+            w->CmbField[static_cast<size_t>(i)]->setEditText(values.at(i));
+        ModBase::PickGYSID = supplier;
+        ModBase::CurSJID = serum;
+        return w;
+    }
+
     // The whole store, to see that a refusal wrote nothing.
     QString stored()
     {
@@ -95,19 +109,7 @@ struct TypedLine {
 TEST_F(MoneyRangeTest, ALineTypedPastTheRangeIsRefusedAndNothingStored)
 {
     const TypedLine lines[] = {
-        {"试剂入库",
-         [this]() -> std::unique_ptr<QWidget> {
-             auto w = shown<FrmProductIn>();
-             const QStringList values = {u"20260115001"_s, u"北京医药"_s, u"F1"_s,        u"血清样本"_s,
-                                         u"B9"_s,          u"10000000"_s, u"100000000"_s, u"一号冰箱"_s};
-             w->CmdSave->setFocus();
-             for (int i = 0; i < values.size(); ++i)
-                 w->CmbField[static_cast<size_t>(i)]->setEditText(values.at(i));
-             ModBase::PickGYSID = supplier;
-             ModBase::CurSJID = serum;
-             return w;
-         },
-         "CmbField_5"},
+        {"试剂入库", [this] { return receiptPastTheRange(); }, "CmbField_5"},
         {"常规出库", [] { return takingTheHugeLot<FrmProductOut>(); }, "CmbField_4"},
         {"试剂报损", [] { return takingTheHugeLot<FrmProductScrap>(); }, "CmbField_4"},
         {"批量出库",
@@ -141,6 +143,49 @@ TEST_F(MoneyRangeTest, ALineTypedPastTheRangeIsRefusedAndNothingStored)
         // Closed before it goes, as the main window closes its children: the focus leaves
         // its fields while the window is still whole.
         w->close();
+    }
+}
+
+// The keeper is sent back to the quantity with the refused figure selected: the figure typed
+// next replaces it ("10", not "10,000,000.0010") and the line is saved with it.
+TEST_F(MoneyRangeTest, AFigureTypedAfterTheOverflowReplacesTheRefusedOne)
+{
+    struct Corrected {
+        const char *window;
+        std::function<std::unique_ptr<QWidget>()> enter;
+        const char *quantity;
+        int flag;
+        bool expiredAsked; // the huge lot has expired: an issue asks before it goes on
+    };
+    const Corrected lines[] = {
+        {"试剂入库", [this] { return receiptPastTheRange(); }, "CmbField_5", 1, false},
+        {"常规出库", [] { return takingTheHugeLot<FrmProductOut>(); }, "CmbField_4", 2, true},
+        {"试剂报损", [] { return takingTheHugeLot<FrmProductScrap>(); }, "CmbField_4", 3, false},
+    };
+    for (const Corrected &line : lines) {
+        SCOPED_TRACE(line.window);
+        const std::unique_ptr<QWidget> w = line.enter();
+        auto *save = w->findChild<QPushButton *>(u"CmdSave"_s);
+        auto *quantity = w->findChild<QComboBox *>(QString::fromLatin1(line.quantity));
+        dialogs.expect(u"溢出"_s);
+        save->click();
+        ASSERT_TRUE(dialogs.done());
+        ASSERT_TRUE(focusIn(quantity));
+        EXPECT_FALSE(quantity->currentText().isEmpty());
+        EXPECT_EQ(quantity->lineEdit()->selectedText(), quantity->currentText());
+
+        QTest::keyClicks(QApplication::focusWidget(), u"10"_s);
+        EXPECT_EQ(quantity->currentText(), u"10"_s);
+        if (line.expiredAsked)
+            dialogs.expect(u"试剂已过期！"_s, platform::Answer::Yes);
+        save->click();
+        EXPECT_TRUE(dialogs.done());
+        EXPECT_EQ(db().scalar(u"SELECT 数量 FROM shijibiandongdengji WHERE 变动标志=? ORDER BY 登记ID DESC LIMIT 1"_s,
+                              {line.flag})
+                      .toDouble(),
+                  10.0);
+        w->close();
+        db().exec(u"UPDATE shijikucun SET 数量=10000000 WHERE 批号='H1'"_s); // whole again for the next window
     }
 }
 

@@ -1,4 +1,7 @@
+#include "DateParts.h"
 #include "EveryWindowFixture.h"
+
+#include "widgets/DatePicker.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -83,5 +86,67 @@ TEST_P(RefilledFieldsTest, TheCodeTypedReplacesTheRefilledText)
 
 INSTANTIATE_TEST_SUITE_P(RefusalsAndListButtons, RefilledFieldsTest, ::testing::ValuesIn(kRefills),
                          [](const ::testing::TestParamInfo<Refill> &info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// A document window and its date picker.
+struct Jump {
+    const char *window;
+    int command;
+    const char *date;
+};
+
+const Jump kJumps[] = {
+    {"FrmProductIn", 7, "DTPrq_0"},
+    {"FrmProductOut", 8, "DTPrq"},
+    {"FrmProductScrap", 9, "DTPrq"},
+};
+
+class JumpKeysTest : public EveryWindowFixture, public ::testing::WithParamInterface<Jump> {};
+
+// F6 over a reagent already taken selects it, as Tab into the field would: the code typed
+// next replaces the name and its reagent is taken. F5 enters the date on its year, as Tab
+// does, whatever part the keeper was in before.
+TEST_P(JumpKeysTest, TheFieldAJumpKeyReachesHasItsTextSelected)
+{
+    const Jump &c = GetParam();
+    QWidget *w = open(c.command, c.window);
+    ASSERT_NE(w, nullptr);
+    auto *reagent = w->findChild<QComboBox *>(QStringLiteral("CmbField_3"));
+    auto *date = w->findChild<DatePicker *>(QString::fromLatin1(c.date));
+    ASSERT_TRUE(reagent && date);
+    const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+
+    typeInto(reagent, QStringLiteral("xjys"));
+    press(Qt::Key_Return);
+    ASSERT_EQ(reagent->currentText(), QStringLiteral("血清样本"));
+    ASSERT_FALSE(focusIn(reagent));
+
+    press(Qt::Key_F6);
+    ASSERT_TRUE(focusIn(reagent));
+    EXPECT_EQ(reagent->lineEdit()->selectedText(), QStringLiteral("血清样本"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("xxbjs"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(reagent->currentText(), QStringLiteral("血细胞计数"));
+    if (c.command == 7) {
+        EXPECT_EQ(ModBase::CurSJID, counter);
+    }
+
+    clickDatePart(date, QDateTimeEdit::DaySection);
+    press(Qt::Key_Tab);
+    ASSERT_FALSE(focusIn(date));
+    press(Qt::Key_F5);
+    ASSERT_TRUE(focusIn(date));
+    EXPECT_EQ(date->findChild<QLineEdit *>()->selectedText(), QStringLiteral("2026"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("26")); // the year, not the 26th
+    press(Qt::Key_Return);
+    EXPECT_EQ(date->date(), today());
+    EXPECT_TRUE(dialogs.done());
+}
+
+INSTANTIATE_TEST_SUITE_P(DocumentWindows, JumpKeysTest, ::testing::ValuesIn(kJumps),
+                         [](const ::testing::TestParamInfo<Jump> &info) { return std::string(info.param.window); });
 
 } // namespace

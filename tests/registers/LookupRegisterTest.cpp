@@ -212,6 +212,7 @@ TEST_P(LookupRegister, AsksAboutANameWiderThanFourChineseCharacters)
         if (c.asks) {
             EXPECT_TRUE(nameField()->hasFocus()) << c.name;
             EXPECT_EQ(nameField()->currentText(), name);
+            EXPECT_EQ(nameField()->lineEdit()->selectedText(), name); // a shorter name typed replaces it
             EXPECT_EQ(stored().size(), before);
             dialogs.expectExact(question, Answer::No);
             save()->click();

@@ -155,6 +155,7 @@ TEST_F(FrmOptionsTest, NumberBoxesRefuseWhatTheSettingCannotHold)
         typeInto(dlg, c.box, QString::fromLatin1(c.typed));
         click(dlg, c.box == 0 ? dlg.CmdSet : dlg.CmdJia);
         EXPECT_EQ(QApplication::focusWidget(), dlg.TxtSHX[c.box]);
+        EXPECT_EQ(dlg.TxtSHX[c.box]->selectedText(), dlg.TxtSHX[c.box]->text()); // retyped, not added to
         EXPECT_TRUE(key(QStringLiteral("失效间隔的天数"), QStringLiteral("间隔")).isEmpty());
         EXPECT_TRUE(key(QStringLiteral("出库加成率"), QStringLiteral("加成")).isEmpty());
     }
@@ -172,6 +173,7 @@ TEST_F(FrmOptionsTest, LeavingABadNumberBoxKeepsTheFocusThere)
     QTest::keyClick(dlg.TxtSHX[0], Qt::Key_Tab);
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.done(); }));
     EXPECT_EQ(QApplication::focusWidget(), dlg.TxtSHX[0]);
+    EXPECT_EQ(dlg.TxtSHX[0]->selectedText(), QStringLiteral("x"));
 }
 
 TEST_F(FrmOptionsTest, StoredOptionsOutOfRangeSelectNothing)

@@ -3,13 +3,16 @@
 #include "widgets/EntryFilter.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -288,6 +291,97 @@ TEST(EntryFilterWheel, TheWheelOverAFieldTheKeeperIsNotInScrollsTheWindowAndLeav
     form.spin->setFocus();
     turnWheel(form.spin, 1);
     EXPECT_EQ(form.spin->value(), 51);
+}
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The ways a keeper brings text into a field, each given the text to bring.
+struct Entry {
+    const char *name;
+    void (*bring)(QLineEdit *edit, const QString &text);
+};
+
+const Entry kEntries[] = {
+    {"Ctrl+V",
+     [](QLineEdit *edit, const QString &text) {
+         QGuiApplication::clipboard()->setText(text);
+         QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+     }},
+    {"context menu",
+     [](QLineEdit *edit, const QString &text) {
+         QGuiApplication::clipboard()->setText(text);
+         edit->paste();
+     }},
+    {"drop",
+     [](QLineEdit *edit, const QString &text) {
+         QMimeData mime;
+         mime.setText(text);
+         // Dragged in over the cursor, as the drag shows where the text will go.
+         const QPointF at = edit->inputMethodQuery(Qt::ImCursorRectangle).toRectF().center();
+         QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(edit, &enter);
+         QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(edit, &drop);
+     }},
+    {"input method",
+     [](QLineEdit *edit, const QString &text) {
+         QInputMethodEvent commit;
+         commit.setCommitString(text);
+         QApplication::sendEvent(edit, &commit);
+     }},
+};
+
+} // namespace
+
+// Text brought into a one-line field between "AB" and "CD" is taken up to its first line
+// break, whatever the break and however it comes; a field's own validator still judges what
+// is left. Nothing that listens to the keeper's edits ever hears of a break.
+TEST(EntryFilterOneLine, AFieldTakesTheTextBroughtInUpToItsFirstLineBreak)
+{
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *text = new QLineEdit(&dialog);
+    auto *combo = new QComboBox(&dialog);
+    combo->setEditable(true);
+    auto *number = new QComboBox(&dialog); // a document number: digits alone
+    number->setEditable(true);
+    number->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\s*\\d{0,15}\\s*")), number));
+    for (QWidget *f : {static_cast<QWidget *>(text), static_cast<QWidget *>(combo), static_cast<QWidget *>(number)})
+        layout->addWidget(f);
+    new EntryFilter(&dialog);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+
+    struct Field {
+        QLineEdit *edit;
+        QString before, after, firstLine, nextLine, taken;
+    };
+    const Field fields[] = {
+        {text, u"AB"_s, u"CD"_s, u"批号1"_s, u"批号2"_s, u"AB批号1CD"_s},
+        {combo->lineEdit(), u"AB"_s, u"CD"_s, u"INV"_s, u"77"_s, u"ABINVCD"_s},
+        {number->lineEdit(), u"12"_s, u"34"_s, u"56"_s, u"78"_s, u"125634"_s},
+        {number->lineEdit(), u"12"_s, u"34"_s, u"5x"_s, u"78"_s, u"1234"_s}, // refused whole, as before
+    };
+    const QString breaks[] = {u"\n"_s, u"\r\n"_s, u"\r"_s, QString(QChar::LineSeparator), QString(QChar::ParagraphSeparator)};
+    for (const Entry &entry : kEntries) {
+        for (const Field &f : fields) {
+            for (const QString &br : breaks) {
+                const QString brought = f.firstLine + br + f.nextLine;
+                SCOPED_TRACE(std::string(entry.name) + " " + brought.toStdString());
+                f.edit->setFocus();
+                f.edit->setText(f.before + f.after);
+                f.edit->setCursorPosition(int(f.before.size()));
+                QSignalSpy edited(f.edit, &QLineEdit::textEdited);
+                entry.bring(f.edit, brought);
+                EXPECT_EQ(f.edit->text(), f.taken);
+                for (const QList<QVariant> &signal : std::as_const(edited))
+                    EXPECT_EQ(signal.at(0).toString(), f.taken);
+            }
+        }
+    }
 }
 
 TEST(DatePicker, ShowsIsoDatesWithACalendar)

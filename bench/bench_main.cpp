@@ -9,7 +9,8 @@
 namespace {
 
 // Prints, after the usual table, each program case next to its bare SQL: a pair is named
-// "<case>/program" and "<case>/bare".
+// "<case>/program" and "<case>/bare", or one case gives both as its counters program_ms and
+// bare_ms.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
@@ -24,6 +25,13 @@ public:
             if (first == std::string::npos)
                 continue;
             const auto second = name.find('/', first + 1);
+            // A case that times both sides alternately gives them as counters.
+            const auto program = r.counters.find("program_ms");
+            const auto bare = r.counters.find("bare_ms");
+            if (program != r.counters.end() && bare != r.counters.end()) {
+                m_times[name.substr(0, first)] = {{"program", program->second.value}, {"bare", bare->second.value}};
+                continue;
+            }
             m_times[name.substr(0, first)][name.substr(first + 1, second - first - 1)] = r.GetAdjustedRealTime();
         }
     }

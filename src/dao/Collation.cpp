@@ -30,7 +30,8 @@ const QCollator &chineseCollator()
 int narrowFirst(const QString &a, const QString &b)
 {
     qsizetype i = 0;
-    while (i < a.size() && i < b.size() && a[i].toCaseFolded() == b[i].toCaseFolded())
+    // Folding is looked up only where the characters differ: names share long prefixes.
+    while (i < a.size() && i < b.size() && (a[i] == b[i] || a[i].toCaseFolded() == b[i].toCaseFolded()))
         ++i;
     if (i < a.size() && i < b.size()) {
         const bool narrowA = a[i].unicode() < 0x80;
@@ -115,6 +116,12 @@ std::optional<int> compareAlnum(std::string_view a, std::string_view b)
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
+KeyCache &keyCache()
+{
+    thread_local KeyCache cache;
+    return cache;
+}
+
 int collate(void *, int lenA, const void *a, int lenB, const void *b)
 {
     const std::string_view ta(static_cast<const char *>(a), static_cast<size_t>(lenA));
@@ -123,7 +130,7 @@ int collate(void *, int lenA, const void *a, int lenB, const void *b)
         return 0;
     if (const std::optional<int> c = compareAlnum(ta, tb))
         return *c;
-    thread_local KeyCache cache;
+    KeyCache &cache = keyCache();
     cache.trim();
     const ChineseKey &ka = cache.key(ta);
     const ChineseKey &kb = cache.key(tb);
@@ -139,6 +146,13 @@ int compareChinese(const QString &a, const QString &b)
     if (const int c = sign(chineseCollator().compare(a, b)))
         return c;
     return byCodeUnits(a, b);
+}
+
+ChineseKey cachedChineseKey(QByteArrayView utf8)
+{
+    KeyCache &cache = keyCache();
+    cache.trim();
+    return cache.key(std::string_view(utf8.data(), static_cast<size_t>(utf8.size())));
 }
 
 ChineseKey::ChineseKey(const QString &text) : m_text(text), m_key(chineseCollator().sortKey(text))

@@ -25,6 +25,10 @@ private:
     QCollatorSortKey m_key;
 };
 
+// The key of a UTF-8 text as the collation keeps it, made once per thread and text: a list
+// sorted again (the next proposal, the same names) keys none of its texts anew.
+ChineseKey cachedChineseKey(QByteArrayView utf8);
+
 // "contains" as a LIKE pattern with the user's own %, _ and \ escaped; use with
 // "LIKE ? ESCAPE '\'".
 QString likeContains(const QString &text);

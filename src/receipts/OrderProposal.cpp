@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <unordered_set>
 
@@ -108,6 +109,17 @@ QString text(double value)
     return convert::doubleText(convert::roundTo(value, 4));
 }
 
+// The figure that text(value) reads back as, without writing it: the shortest text of a
+// double reads back as that double; a figure written with an exponent goes through its text.
+double readBack(double value)
+{
+    const double rounded = convert::roundTo(value, 4);
+    char digits[32];
+    if (std::isfinite(rounded) && convert::shortDoubleText(rounded, digits) > 0)
+        return rounded;
+    return convert::parseNumber(text(value)).value_or(0);
+}
+
 std::optional<double> number(const QVariant &v)
 {
     if (v.isNull())
@@ -128,12 +140,6 @@ QStringList lineOf(const ReagentHistory &reagent, const LineBasis &basis, const 
             amount,                 rate,                   QString::number(basis.stock)};
 }
 
-// The price as stored: the need is a single, the price never (it holds the cents of any
-// price).
-double priceOf(const LineBasis &basis)
-{
-    return convert::parseNumber(basis.priceText).value_or(0);
-}
 
 
 // What the sweep of the receipt window tells about one reagent. Kept small: the sweep
@@ -159,6 +165,29 @@ struct RecentLines {
     }
     QByteArrayView firstIssueDate() const { return QByteArrayView(firstIssue.data(), firstIssueSize); }
 };
+
+// A date as the register writes it, yyyy-mm-dd, read without a string of its own; any other
+// text as QDate reads it.
+QDate isoDate(QByteArrayView text)
+{
+    const auto digits = [&](qsizetype from, qsizetype count) {
+        int n = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return -1;
+            n = n * 10 + (text[i] - '0');
+        }
+        return n;
+    };
+    if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
+        const int year = digits(0, 4);
+        const int month = digits(5, 2);
+        const int day = digits(8, 2);
+        if (year >= 0 && month >= 0 && day >= 0)
+            return QDate(year, month, day);
+    }
+    return QDate::fromString(QString::fromUtf8(text), Qt::ISODate);
+}
 
 template <typename Row>
 std::optional<double> numberAt(const Row &row, int col)
@@ -403,7 +432,7 @@ std::vector<ReagentHistory> readMany(dao::Database &db, const QDate &today, cons
         if (r.has(RecentLines::Issue)) {
             h.issued = r.optional(RecentLines::Issued, r.issued);
             h.issuePrice = r.optional(RecentLines::IssuePrice, r.issuePrice);
-            h.firstIssue = QDate::fromString(QString::fromUtf8(r.firstIssueDate()), Qt::ISODate);
+            h.firstIssue = isoDate(r.firstIssueDate());
             h.olderIssues = r.has(RecentLines::IssuedBefore) || older.contains(reagents.id(i));
         }
         h.cells.append(reagents.cell(i, 0));
@@ -488,18 +517,14 @@ std::vector<ReagentHistory> readHistories(dao::Database &db, const QDate &today,
     return readMany(db, today, reagents, wanted);
 }
 
-LineBasis lineBasis(const ReagentHistory &reagent, const QDate &today)
+namespace {
+
+// The figures that decide a line, without its texts: what stockSuffices reads of each of
+// tens of thousands of reagents.
+LineBasis lineFigures(const ReagentHistory &reagent, const QDate &today)
 {
     LineBasis b;
-    if (reagent.issued) {
-        b.issuedText = text(*reagent.issued);
-        // A line written without a price counts as free rather than stopping the proposal.
-        b.priceText = text(reagent.issuePrice.value_or(0));
-    } else {
-        b.issuedText = QStringLiteral("0");
-        b.priceText = reagent.newestPrice ? text(*reagent.newestPrice) : QStringLiteral("0");
-    }
-    b.issued = static_cast<float>(convert::parseNumber(b.issuedText).value_or(0));
+    b.issued = reagent.issued ? static_cast<float>(readBack(*reagent.issued)) : 0;
     // The lots' total as the store keeps it, four decimals: lots of 1.4, 2.8 and 3.3 hold the
     // half 7.5 (counted as 8), not the 7.499999999999999 their binary sum makes of it.
     b.stock = static_cast<qint32>(convert::roundHalfEven(convert::roundTo(reagent.stock, 4)));
@@ -510,6 +535,26 @@ LineBasis lineBasis(const ReagentHistory &reagent, const QDate &today)
     if (b.days <= 0)
         b.days = 15;
     return b;
+}
+
+LineBasis withPrice(LineBasis b, const ReagentHistory &reagent)
+{
+    // A line written without a price counts as free rather than stopping the proposal.
+    const std::optional<double> price = reagent.issued ? reagent.issuePrice.value_or(0) : reagent.newestPrice;
+    if (price) {
+        b.priceText = text(*price);
+        b.price = readBack(*price);
+    } else {
+        b.priceText = QStringLiteral("0");
+    }
+    return b;
+}
+
+} // namespace
+
+LineBasis lineBasis(const ReagentHistory &reagent, const QDate &today)
+{
+    return withPrice(lineFigures(reagent, today), reagent);
 }
 
 float proposedNeed(const PurchasePeriod &period, float issued, float days, qint32 stock)
@@ -531,20 +576,21 @@ bool suffices(const LineBasis &basis, const PurchasePeriod &period)
 
 bool stockSuffices(const ReagentHistory &reagent, const PurchasePeriod &period, const QDate &today)
 {
-    return suffices(lineBasis(reagent, today), period);
+    return suffices(lineFigures(reagent, today), period);
 }
 
 std::optional<QStringList> proposalLine(const ReagentHistory &reagent, const PurchasePeriod &period,
                                         const QDate &today, qint32 supplierFilter)
 {
-    const LineBasis basis = lineBasis(reagent, today);
-    if (suffices(basis, period))
+    const LineBasis figures = lineFigures(reagent, today);
+    if (suffices(figures, period))
         return std::nullopt;
     // A reagent without a receipt in the supplier window stays under any supplier filter.
     if (supplierFilter >= 0 && reagent.supplierId && *reagent.supplierId != supplierFilter)
         return std::nullopt;
 
-    const double price = priceOf(basis);
+    const LineBasis basis = withPrice(figures, reagent);
+    const double price = basis.price;
     const float need = basis.issued > 0 ? proposedNeed(period, basis.issued, basis.days, basis.stock) : 0;
     if (need > 0)
         return lineOf(reagent, basis, convert::singleText(need), convert::standard(price * static_cast<double>(need)),
@@ -556,7 +602,7 @@ QStringList candidateLine(const ReagentHistory &reagent, const QDate &today)
 {
     const LineBasis basis = lineBasis(reagent, today);
     const QString rate = basis.issued > 0 ? rateText(basis.issued, basis.days) : QStringLiteral("0/182");
-    return lineOf(reagent, basis, QStringLiteral("1"), convert::standard(priceOf(basis)), rate);
+    return lineOf(reagent, basis, QStringLiteral("1"), convert::standard(basis.price), rate);
 }
 
 } // namespace receipts

@@ -91,8 +91,8 @@ extern const QString RecentLinesInEngineSql;
 
 // The facts a line of either window starts from.
 struct LineBasis {
-    QString issuedText; // "0" without issues in the window
     QString priceText;  // the latest issue price, else the newest movement's price, else "0"
+    double price = 0;   // that text's figure
     float issued = 0;
     float days = 0;     // days of history: since the first issue, 182 with older issues, else at least 15
     qint32 stock = 0;   // whole units, rounded half to even

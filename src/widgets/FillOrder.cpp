@@ -96,7 +96,7 @@ int FillOrder::rankInPlace(Column &column)
     if (column.key.compare == Key::Compare::Chinese)
         for (int id = 0; id < v.size(); ++id)
             if (v.tag(id) == Text)
-                keys[static_cast<size_t>(id)].emplace(QString::fromUtf8(v.bytes(id)));
+                keys[static_cast<size_t>(id)].emplace(dao::cachedChineseKey(v.bytes(id)));
     int rankCount = 0;
     const std::vector<int> rank = v.ranks(
         [&](int a, int b) {

@@ -197,7 +197,8 @@ TEST_F(ShutdownTest, AnExitKeepsABackupFolderThatAnotherProgramSetSinceThisOneRe
         }
         EXPECT_EQ(key(u"自动备份数据库", u"备份目录"), c.kept);
         EXPECT_EQ(key(u"上次登陆用户", u"用户名"), QStringLiteral("张工"));
-        if (!c.backupIn.isEmpty())
+        if (!c.backupIn.isEmpty()) {
             EXPECT_EQ(backups(c.backupIn).size(), 1);
+        }
     }
 }

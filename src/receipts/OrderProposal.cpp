@@ -140,8 +140,6 @@ QStringList lineOf(const ReagentHistory &reagent, const LineBasis &basis, const 
             amount,                 rate,                   QString::number(basis.stock)};
 }
 
-
-
 // What the sweep of the receipt window tells about one reagent. Kept small: the sweep
 // touches one of these for each of half a million lines, in no order of reagent.
 struct RecentLines {

@@ -42,6 +42,16 @@ protected:
         return names;
     }
 
+    // A supplier and a reagent found by their codes and a batch typed: the expiry comes next.
+    void typeUpToTheExpiry()
+    {
+        type(1, QStringLiteral("bj"));
+        leave(1);
+        type(3, QStringLiteral("xj"));
+        leave(3);
+        type(4, QStringLiteral("B1"));
+    }
+
     // Every field of a valid line, set without searching.
     void fillValid()
     {
@@ -458,11 +468,7 @@ TEST_P(FrmProductInExpiryTest, TheExpiryTypedIsStoredWithTheLineAndItsLot)
 {
     const ExpiryCase &c = GetParam();
     open();
-    type(1, QStringLiteral("bj"));
-    leave(1);
-    type(3, QStringLiteral("xj"));
-    leave(3);
-    type(4, QStringLiteral("B1"));
+    typeUpToTheExpiry();
     enterExpiry(QString::fromLatin1(c.route));
     ASSERT_EQ(focused(), QStringLiteral("DTPrq_1"));
     QTest::keyClicks(w->DTPrq[1], QString::fromLatin1(c.keys));
@@ -497,11 +503,7 @@ INSTANTIATE_TEST_SUITE_P(EveryRoute, FrmProductInExpiryTest,
 TEST_F(FrmProductInTest, AnExpiryTypedWithSpacesAtAKeepersPaceIsStoredWithoutABox)
 {
     open();
-    type(1, QStringLiteral("bj"));
-    leave(1);
-    type(3, QStringLiteral("xj"));
-    leave(3);
-    type(4, QStringLiteral("B1"));
+    typeUpToTheExpiry();
     {
         TypingKeeper keeper;
         keeper.type(QStringLiteral("\t2027 12 31\n"));

@@ -19,8 +19,6 @@
 #include <algorithm>
 #include <utility>
 
-using typeddate::Reading;
-
 namespace {
 
 // Keys that move within the field or step its date.
@@ -57,6 +55,7 @@ DatePicker::DatePicker(QWidget *parent) : QDateEdit(parent)
         if (m_ownChange)
             return;
         m_typed.clear();
+        m_refused = false;
         m_base = date();
     });
 }
@@ -76,6 +75,7 @@ void DatePicker::selectPart(int index)
     m_part = index;
     m_base = date();
     m_typed.clear();
+    m_refused = false;
 }
 
 typeddate::Result DatePicker::reading() const
@@ -83,15 +83,15 @@ typeddate::Result DatePicker::reading() const
     typeddate::Result r = typeddate::read(m_base, m_part, m_typed);
     // A year outside the field's range is typed in full: no key that follows brings it in,
     // and Qt would store the nearest date it takes instead.
-    if (r.reading == Reading::Date && (r.date < minimumDate() || r.date > maximumDate()))
-        r.reading = Reading::Impossible;
+    if (r.date.isValid() && (r.date < minimumDate() || r.date > maximumDate()))
+        r.date = QDate();
     return r;
 }
 
 void DatePicker::showTyping()
 {
     const typeddate::Result r = reading();
-    setOwnDate(r.reading == Reading::Date ? r.date : m_base);
+    setOwnDate(r.date.isValid() ? r.date : m_base);
     // The field shows the keys as typed; Qt's own reading of the text (which would pad
     // or refuse parts) stays out of it.
     QLineEdit *edit = lineEdit();
@@ -109,26 +109,37 @@ void DatePicker::showTyping()
 void DatePicker::type(const QString &keys)
 {
     for (const QChar key : keys.normalized(QString::NormalizationForm_KC)) {
-        m_typed += key;
-        if (reading().reading == Reading::Impossible) {
-            m_typed.chop(1);
+        if (!typeddate::isDateKey(key)) {
             QApplication::beep();
+            continue;
         }
+        // What was refused is shown selected: the first key typed after it replaces it.
+        if (std::exchange(m_refused, false))
+            m_typed.clear();
+        m_typed += key;
     }
     showTyping();
 }
 
 bool DatePicker::typingUnfinished() const
 {
-    return !m_typed.isEmpty() && reading().reading != Reading::Date;
+    return !m_typed.isEmpty() && !reading().date.isValid();
+}
+
+void DatePicker::showRefused()
+{
+    showTyping();
+    lineEdit()->selectAll();
 }
 
 void DatePicker::paste(const QString &text)
 {
     // Read whole, so that the message names all of it; nothing follows a pasted text, so
     // what makes no date now makes none.
+    if (std::exchange(m_refused, false))
+        m_typed.clear();
     m_typed += text.trimmed().normalized(QString::NormalizationForm_KC);
-    if (reading().reading == Reading::Date)
+    if (reading().date.isValid())
         finishTyping(true);
     else
         refuseTyping();
@@ -147,18 +158,23 @@ bool DatePicker::finishTyping(bool tell)
     if (m_typed.isEmpty())
         return true;
     const typeddate::Result r = reading();
-    const QString typed = std::exchange(m_typed, QString());
-    if (r.reading == Reading::Date) {
+    if (r.date.isValid()) {
+        m_typed.clear();
         setOwnDate(r.date);
         selectPart(r.part);
         return true;
     }
+    // The keys stay in the field, so that the keeper sees what was refused and mends it
+    // (Backspace) or types the date again over it.
+    m_refused = true;
     setOwnDate(m_base);
-    selectPart(m_part);
-    if (tell)
-        sayNoDate(typed);
-    else
-        m_noDate = typed;
+    if (tell) {
+        sayNoDate(m_typed);
+        showRefused();
+    } else {
+        m_noDate = m_typed;
+        setRefusingLeave(this, true);
+    }
     return false;
 }
 
@@ -233,8 +249,9 @@ void DatePicker::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
-        // Takes back a key typed; a part is never emptied.
+        // Takes back a key typed, refused or not; a part is never emptied.
         if (key == Qt::Key_Backspace && !m_typed.isEmpty()) {
+            m_refused = false;
             m_typed.chop(1);
             showTyping();
         }
@@ -265,6 +282,10 @@ void DatePicker::keyPressEvent(QKeyEvent *event)
 
 void DatePicker::mousePressEvent(QMouseEvent *event)
 {
+    if (m_refused) {
+        showRefused();
+        return;
+    }
     if (!finishTyping(true))
         return;
     if (event->button() == Qt::LeftButton && onArrowButton(event->position().toPoint())) {
@@ -304,11 +325,18 @@ void DatePicker::focusInEvent(QFocusEvent *event)
     case Qt::ActiveWindowFocusReason:
     case Qt::PopupFocusReason:
         if (!m_typed.isEmpty()) {
-            showTyping();
+            if (m_refused)
+                showRefused();
+            else
+                showTyping();
             return;
         }
         break;
     default:
+        if (m_refused) {
+            showRefused();
+            return;
+        }
         break;
     }
     // Sent back by a question ("返回修改？") or a window closing, the field would have no
@@ -321,25 +349,34 @@ void DatePicker::focusOutEvent(QFocusEvent *event)
     const Qt::FocusReason reason = event->reason();
     if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
         finishTyping(false);
+    // The window's own leave checks, which heard of the move before the field, stood aside.
+    setRefusingLeave(this, false);
     const bool movedOn = leftForAnotherControl(this, event);
     QDateEdit::focusOutEvent(event);
     if (hasFocus()) {
         // A leave check sent the focus back while the field was still losing it.
-        selectPart(m_part);
+        if (!m_refused)
+            selectPart(m_part);
         return;
     }
     const QString typed = std::exchange(m_noDate, QString());
     if (!typed.isEmpty() && movedOn) {
         sayNoDate(typed);
-        // Back on the part the refused keys began on, as when Tab is refused.
-        const int part = m_part;
-        setFocus();
-        selectPart(part);
+        setFocus(); // shows the refused keys, selected
+        if (reason == Qt::MouseFocusReason)
+            dropPressInFlight(); // a button clicked is not pressed with the date refused
     }
 }
 
 bool DatePicker::clickPart(const QPoint &pos)
 {
+    if (m_refused) {
+        // The keeper has seen the refusal: the click only selects the keys again.
+        if (!hasFocus())
+            setFocus(Qt::MouseFocusReason);
+        showRefused();
+        return false;
+    }
     if (!finishTyping(true))
         return false;
     if (!hasFocus())

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -11,6 +12,7 @@ namespace {
 int g_shuffles = 0;
 
 constexpr char kClosing[] = "closesWindow";
+constexpr char kRefusing[] = "refusingLeave";
 
 // A click or an access key on a closing button: its press follows at once.
 bool pressingClosingButton(const QWidget *next, Qt::FocusReason reason)
@@ -26,11 +28,28 @@ const QWidget *windowOf(const QWidget *field)
     return w;
 }
 
+// Swallows the next press, then goes; the press moving the focus is delivered right after
+// the focus has moved, within the same turn of the event loop.
+class PressDropper : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+            return false;
+        qApp->removeEventFilter(this);
+        deleteLater();
+        return true;
+    }
+};
+
 } // namespace
 
 bool leftForAnotherControl(const QWidget *field, const QEvent *event)
 {
-    if (event->type() != QEvent::FocusOut || FocusShuffle::active())
+    if (event->type() != QEvent::FocusOut || FocusShuffle::active() || field->property(kRefusing).toBool())
         return false;
     const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
@@ -41,6 +60,21 @@ bool leftForAnotherControl(const QWidget *field, const QEvent *event)
     const QWidget *window = windowOf(field);
     return next && window->isVisible() && window->isAncestorOf(next) && next != field && !field->isAncestorOf(next)
            && !pressingClosingButton(next, reason);
+}
+
+void setRefusingLeave(QWidget *field, bool refusing)
+{
+    field->setProperty(kRefusing, refusing);
+}
+
+void dropPressInFlight()
+{
+    auto *dropper = new PressDropper(qApp);
+    qApp->installEventFilter(dropper);
+    QTimer::singleShot(0, dropper, [dropper] {
+        qApp->removeEventFilter(dropper);
+        dropper->deleteLater();
+    });
 }
 
 void markClosing(QAbstractButton *button)

@@ -11,6 +11,14 @@ class QWidget;
 // the field's child window inside the main window, or its own top-level window.
 bool leftForAnotherControl(const QWidget *field, const QEvent *event);
 
+// While set, the field is turning away what was typed into it and takes the focus back:
+// the focus leaving it is no move to another control.
+void setRefusingLeave(QWidget *field, bool refusing);
+
+// The mouse press that is moving the focus goes no further: called by a field that took
+// the focus back from the click, so that the button clicked is not pressed.
+void dropPressInFlight();
+
 // The button closes its window or replaces it with another. The focus moving onto it by a
 // click or by its access key is no move to another control: the window goes, as by Esc.
 // Tab onto it still is.

@@ -55,41 +55,6 @@ std::optional<QDate> wholeDate(const QString &typed)
     return std::nullopt;
 }
 
-bool monthCanBe(const QString &digits, bool closed)
-{
-    // One digit still open becomes a month whatever it is ("0" 01-09, "1" 10-12).
-    if (digits.size() < 2 && !closed)
-        return true;
-    const int m = digits.toInt();
-    return m >= 1 && m <= 12;
-}
-
-// Whether further keys can still make a whole date of what was typed.
-bool wholeDateCanFollow(const QString &typed)
-{
-    static const QRegularExpression digits(QStringLiteral("^\\d{0,8}$"));
-    if (digits.match(typed).hasMatch()) {
-        if (typed.size() <= 4)
-            return true; // a year, the separators still to come
-        const QString month = typed.mid(4, 2);
-        if (!monthCanBe(month, false))
-            return false;
-        if (typed.size() < 8)
-            return true;
-        return QDate(typed.left(4).toInt(), month.toInt(), typed.mid(6).toInt()).isValid();
-    }
-    static const QRegularExpression parted(
-        QStringLiteral("^(\\d{1,2}|\\d{4})[-/. ]+(\\d{0,2})(?:([-/. ]+)(\\d{0,2}))?$"));
-    const QRegularExpressionMatch m = parted.match(typed);
-    if (!m.hasMatch())
-        return wholeDate(typed).value_or(QDate()).isValid();
-    const bool dayStarted = m.capturedLength(3) > 0;
-    if (dayStarted ? m.capturedLength(2) == 0 || !monthCanBe(m.captured(2), true) : !monthCanBe(m.captured(2), false))
-        return false;
-    const QString day = m.captured(4);
-    return day.size() < 2 || dateOf(m.captured(1), m.captured(2), day).isValid();
-}
-
 bool partFull(int part, const QString &digits)
 {
     if (part == 0)
@@ -147,12 +112,16 @@ QDate filledDate(const QDate &base, const Filled &f)
 
 } // namespace
 
+bool isDateKey(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || isSeparator(c);
+}
+
 Result read(const QDate &base, int part, const QString &typed)
 {
     Result r;
     for (const QChar c : typed) {
-        if ((c < u'0' || c > u'9') && !isSeparator(c)) {
-            r.reading = Reading::Impossible;
+        if (!isDateKey(c)) {
             r.shown = typed;
             r.caret = int(typed.size());
             return r;
@@ -166,16 +135,6 @@ Result read(const QDate &base, int part, const QString &typed)
         r.date = *whole;
     else if (filled.isValid())
         r.date = filled;
-    if (r.date.isValid()) {
-        r.reading = Reading::Date;
-    } else {
-        r.reading = Reading::Impossible;
-        bool more = wholeDateCanFollow(typed);
-        for (char digit = '0'; !more && digit <= '9'; ++digit)
-            more = filledDate(base, fill(part, typed + QLatin1Char(digit))).isValid();
-        if (more)
-            r.reading = Reading::Unfinished;
-    }
 
     if (f.overflow) {
         // Typed past the day: the keys as they came, until they make a whole date.

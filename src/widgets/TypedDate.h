@@ -16,20 +16,16 @@
 // read in its century window.
 namespace typeddate {
 
-enum class Reading {
-    Date,       // the keys give `date`
-    Unfinished, // no date yet; further keys can still make one
-    Impossible, // no further key makes a date of them
-};
-
 struct Result {
-    Reading reading = Reading::Unfinished;
-    QDate date;
+    QDate date; // invalid while the keys make no date
     QString shown; // the field's text while the keeper types
     int caret = 0; // where in `shown` the next digit goes
     int selected = 0; // characters selected from the caret: the part the next digit replaces
     int part = 0; // the part the next digit goes into
 };
+
+// A digit or a separator: a key that can go into a date field, whatever date it makes.
+bool isDateKey(QChar c);
 
 Result read(const QDate &base, int part, const QString &typed);
 

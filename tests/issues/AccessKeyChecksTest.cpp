@@ -111,6 +111,35 @@ TEST_P(AccessKeyChecksTest, TheYearQuestionAnsweredGoBackStopsTheSave)
     EXPECT_EQ(count(QStringLiteral("shijibiandongdengji")), lines + linesOn(c.flag, QStringLiteral("2025-12-30")));
 }
 
+// A date that does not exist, left by the access key, is refused as typed before the year
+// question, and nothing is saved; the real date typed over it is saved by the same key.
+TEST_P(AccessKeyChecksTest, AnImpossibleDateStopsTheSaveWithItsOwnRefusal)
+{
+    const Window &c = GetParam();
+    QWidget *w = open(c.command, c.name, c.outMode);
+    ASSERT_NE(w, nullptr);
+    c.fillLine(w);
+    auto *date = w->findChild<QWidget *>(QString::fromLatin1(c.date));
+    ASSERT_NE(date, nullptr);
+    date->setFocus(Qt::TabFocusReason);
+    const qint64 lines = count(QStringLiteral("shijibiandongdengji"));
+    for (const char *keys : {"2025-11-31", "2025-0"}) {
+        QTest::keyClicks(date, QString::fromLatin1(keys));
+        dialogs.expectExact(QStringLiteral("“%1”不是有效的日期！\n\n请重新输入。").arg(QLatin1String(keys)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+        EXPECT_TRUE(dialogs.done()) << keys;
+        EXPECT_EQ(count(QStringLiteral("shijibiandongdengji")), lines) << keys;
+        EXPECT_EQ(QApplication::focusWidget(), date) << keys;
+    }
+
+    QTest::keyClicks(date, QStringLiteral("2026-11-30"));
+    if (*c.saved)
+        dialogs.expectExact(QString::fromUtf8(c.saved));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(dialogs.done());
+    EXPECT_GT(linesOn(c.flag, QStringLiteral("2026-11-30")), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(DocumentWindows, AccessKeyChecksTest, ::testing::ValuesIn(kWindows),
                          [](const ::testing::TestParamInfo<Window> &info) { return std::string(info.param.name); });
 

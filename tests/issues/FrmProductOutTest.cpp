@@ -1,6 +1,7 @@
 #include "DocumentWindowFixture.h"
 #include "IssueFixture.h"
 #include "PasswordPrompt.h"
+#include "TypingKeeper.h"
 
 #include "issues/FrmProductOut.h"
 #include "widgets/DatePicker.h"
@@ -226,6 +227,33 @@ TEST_F(FrmProductOutTest, TheChecksRefuseInScreenOrder)
         EXPECT_EQ(text(c.field), QString::fromUtf8(c.after)) << c.name;
         EXPECT_EQ(issueLines(), 0) << c.name;
     }
+}
+
+TEST_F(FrmProductOutTest, AnIssueDateThatDoesNotExistIsRefusedAsTypedAndNeverStored)
+{
+    open();
+    fillValid();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("DTPrq"));
+    for (const char *keys : {"2026-11-31", "2026-2-29", "2026-13-01"}) {
+        TypingKeeper keeper;
+        keeper.type(QString::fromLatin1(keys) + u'\n');
+        ASSERT_EQ(keeper.boxes().size(), 1) << keys;
+        EXPECT_EQ(keeper.boxes().at(0).text, QStringLiteral("“%1”不是有效的日期！\n\n请重新输入。").arg(QLatin1String(keys)));
+        EXPECT_EQ(QApplication::focusWidget(), w->DTPrq) << keys;
+    }
+    const qint64 lines = count(QStringLiteral("shijibiandongdengji"));
+    QTest::keyClicks(w->DTPrq, QStringLiteral("2026-2-29"));
+    dialogs.expectExact(QStringLiteral("“2026-2-29”不是有效的日期！\n\n请重新输入。"));
+    QTest::mouseClick(w->CmdSave, Qt::LeftButton);
+    EXPECT_TRUE(dialogs.done());
+    EXPECT_EQ(count(QStringLiteral("shijibiandongdengji")), lines);
+
+    QTest::keyClicks(w->DTPrq, QStringLiteral("2026 2 28"));
+    QTest::mouseClick(w->CmdSave, Qt::LeftButton);
+    ASSERT_EQ(count(QStringLiteral("shijibiandongdengji")), lines + 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT MAX(登记日期) FROM shijibiandongdengji WHERE 变动标志=2")).toString(),
+              QStringLiteral("2026-02-28"));
 }
 
 TEST_F(FrmProductOutTest, TheQuantityIsFormattedBeforeTheStockCheck)

@@ -521,6 +521,71 @@ TEST_F(FrmProductInTest, AnExpiryTypedWithSpacesAtAKeepersPaceIsStoredWithoutABo
             << table;
 }
 
+TEST_F(FrmProductInTest, ADateThatDoesNotExistIsRefusedAsTypedAndNeverStored)
+{
+    const auto noDate = [](const QString &keys) { return QStringLiteral("“%1”不是有效的日期！\n\n请重新输入。").arg(keys); };
+    const QString impossible[] = {QStringLiteral("2027-11-31"), QStringLiteral("2027-12-32"), QStringLiteral("2027 2 30"),
+                                  QStringLiteral("27/2/29"), QStringLiteral("2027-13-01")};
+    open();
+    typeUpToTheExpiry();
+    type(5, QStringLiteral("2"));
+    type(6, QStringLiteral("3"));
+    // Back to the expiry from the quantity, then on by Enter.
+    field(5)->setFocus();
+    QTest::keyClick(field(5)->lineEdit(), Qt::Key_Tab, Qt::ShiftModifier);
+    for (const QString &keys : impossible) {
+        TypingKeeper keeper;
+        keeper.type(keys + u'\n');
+        ASSERT_EQ(keeper.boxes().size(), 1) << keys.toStdString();
+        EXPECT_EQ(keeper.boxes().at(0).text, noDate(keys));
+        EXPECT_EQ(focused(), QStringLiteral("DTPrq_1")) << keys.toStdString();
+    }
+    // A click on 入库(S) is refused the same, and presses nothing.
+    QTest::keyClicks(w->DTPrq[1], impossible[0]);
+    dialogs.expectExact(noDate(impossible[0]));
+    QTest::mouseClick(w->CmdSave, Qt::LeftButton);
+    EXPECT_TRUE(dialogs.done());
+    EXPECT_EQ(focused(), QStringLiteral("DTPrq_1"));
+    EXPECT_EQ(count(QStringLiteral("shijibiandongdengji")), 0);
+
+    // Typed over the refused keys, a real date is stored as typed.
+    QTest::keyClicks(w->DTPrq[1], QStringLiteral("2027 11 30"));
+    QTest::mouseClick(w->CmdSave, Qt::LeftButton);
+    ASSERT_EQ(count(QStringLiteral("shijibiandongdengji")), 1);
+    for (const char *table : {"shijibiandongdengji", "shijikucun"})
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT 有效期 FROM %1").arg(QLatin1String(table))).toString(),
+                  QStringLiteral("2027-11-30"))
+            << table;
+}
+
+TEST_F(FrmProductInTest, HalfADateLeftAfterAKeptYearIsRefusedBeforeTheYearQuestion)
+{
+    const QString warning =
+        QStringLiteral("您输入的年份可能有误！请检查...") + QString(11, u' ') + QStringLiteral("\n\n返回修改？");
+    open();
+    QTest::keyClick(field(0)->lineEdit(), Qt::Key_F5);
+    QTest::keyClicks(w->DTPrq[0], QStringLiteral("2027-12-31"));
+    dialogs.expectExact(warning, Answer::Cancel);
+    QTest::keyClick(w->DTPrq[0], Qt::Key_Return);
+    ASSERT_TRUE(dialogs.done());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    ASSERT_EQ(focused(), QStringLiteral("DTPrq_0"));
+    for (const char *keys : {"2027-0", "2026-11-31", "2026-2-29"}) {
+        TypingKeeper keeper;
+        keeper.type(QString::fromLatin1(keys) + u'\n');
+        ASSERT_EQ(keeper.boxes().size(), 1) << keys;
+        EXPECT_EQ(keeper.boxes().at(0).text, QStringLiteral("“%1”不是有效的日期！\n\n请重新输入。").arg(QLatin1String(keys)));
+        EXPECT_EQ(focused(), QStringLiteral("DTPrq_0")) << keys;
+        EXPECT_EQ(w->DTPrq[0]->date(), QDate(2027, 12, 31)) << keys;
+    }
+    // The year question is of the date typed: this year's asks nothing.
+    TypingKeeper keeper;
+    keeper.type(QStringLiteral("2026-11-30\n"));
+    EXPECT_TRUE(keeper.boxes().isEmpty()) << keeper.boxes().value(0).text.toStdString();
+    EXPECT_EQ(w->DTPrq[0]->date(), QDate(2026, 11, 30));
+    EXPECT_NE(focused(), QStringLiteral("DTPrq_0"));
+}
+
 TEST_F(FrmProductInTest, TheEntryDateTypedAfterF5OrTheYearQuestionIsStored)
 {
     const QString warning =

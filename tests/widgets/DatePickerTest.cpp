@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QShortcut>
 #include <QTest>
 #include <QVBoxLayout>
@@ -88,9 +89,9 @@ TEST_F(DatePickerTest, AKeeperTypingAtPaceMeetsNoBoxAndTheDateTypedIsTaken)
         QDate date;
     } cases[] = {
         {"2027 12 31", QDate(2027, 12, 31)}, {"27 1 5", QDate(2027, 1, 5)}, {"2027 12 31 ", QDate(2027, 12, 31)},
-        // A key that cannot go on is dropped; the keys after it go on into the field.
+        // A key that is neither a digit nor a separator is dropped; the keys after it go in.
         {"2027x1231", QDate(2027, 12, 31)}, {"2027-1x2-31", QDate(2027, 12, 31)}, {"2027 12 3a1", QDate(2027, 12, 31)},
-        {"2027,12,31", QDate(2027, 12, 31)}, {"2027-02-30", QDate(2027, 2, 3)},
+        {"2027,12,31", QDate(2027, 12, 31)},
         // A separator pressed twice.
         {"2027--12-31", QDate(2027, 12, 31)}, {"2027-12--31", QDate(2027, 12, 31)},
         {"2027  12  31", QDate(2027, 12, 31)}, {"20271231--", QDate(2027, 12, 31)},
@@ -106,19 +107,19 @@ TEST_F(DatePickerTest, AKeeperTypingAtPaceMeetsNoBoxAndTheDateTypedIsTaken)
     }
 }
 
-TEST_F(DatePickerTest, AKeeperLeavingKeysThatMakeNoDateIsSentBackAndTheNextKeysReplaceThePart)
+TEST_F(DatePickerTest, AKeeperLeavingKeysThatMakeNoDateIsSentBackToThemAndTheNextKeysReplaceThem)
 {
     const struct {
         Qt::Key from; // Tab begins on the year, Shift+Tab on the day
         const char *keys;
-        const char *refused; // the keys that went in
-        const char *selected;
+        const char *selected; // the keys refused, as the field shows them
         const char *again;
         QDate date;
     } cases[] = {
-        {Qt::Key_Tab, "2027-0", "2027-0", "2026", "12", QDate(2012, 1, 15)},
-        {Qt::Key_Tab, "18999", "189", "2026", "2027 12 31", QDate(2027, 12, 31)}, // 1899 is before the first day taken
-        {Qt::Key_Backtab, "2027 05", "2027 05", "15", "20", QDate(2026, 1, 20)},
+        {Qt::Key_Tab, "2027-0", "2027-0-15", "12", QDate(2012, 1, 15)},
+        {Qt::Key_Tab, "18999", "1899-9-15", "2027 12 31", QDate(2027, 12, 31)}, // 1899 is before the first day taken
+        {Qt::Key_Backtab, "2027 05", "2027 05", "20", QDate(2026, 1, 20)},
+        {Qt::Key_Tab, "2027-11-31", "2027-11-31", "2027-11-30", QDate(2027, 11, 30)},
     };
     for (const auto &c : cases) {
         picker->setDate(QDate(2026, 1, 15));
@@ -128,7 +129,7 @@ TEST_F(DatePickerTest, AKeeperLeavingKeysThatMakeNoDateIsSentBackAndTheNextKeysR
         TypingKeeper keeper;
         keeper.type(QString::fromLatin1(c.keys) + u'\t');
         ASSERT_EQ(keeper.boxes().size(), 1) << c.keys;
-        EXPECT_EQ(keeper.boxes().at(0).text, noDate(c.refused)) << c.keys;
+        EXPECT_EQ(keeper.boxes().at(0).text, noDate(c.keys)) << c.keys;
         EXPECT_EQ(QApplication::focusWidget(), picker) << c.keys;
         EXPECT_EQ(picker->date(), QDate(2026, 1, 15)) << c.keys;
         EXPECT_EQ(selected().toStdString(), c.selected) << c.keys;
@@ -389,19 +390,19 @@ INSTANTIATE_TEST_SUITE_P(EveryRoute, DateRoutesTest,
                                            Route::AfterYearQuestion),
                          [](const ::testing::TestParamInfo<Route> &info) { return routeName(info.param); });
 
-TEST_F(DateFormTest, KeysThatCannotGoOnAreDroppedWithoutABoxAndTheKeysAfterThemGoIn)
+TEST_F(DateFormTest, OnlyKeysThatAreNoDigitNorSeparatorAreDroppedAndAnImpossibleDateWaitsForTheLeaving)
 {
     const struct {
         Route route;
         const char *keys;
         const char *shown; // the keys that went in
-        QDate date;
+        QDate date; // none: the keys make no date, refused on leaving
     } cases[] = {
-        {Route::Tab, "2027-02-30", "2027-02-3", QDate(2027, 2, 3)},
-        {Route::ShiftTab, "2027-02-30", "2027-02-3", QDate(2027, 2, 3)},
-        {Route::ClickMonth, "2027-13-01", "2027-1-01", QDate(2027, 1, 1)},
-        {Route::Tab, "202705201", "2027-05-20", QDate(2027, 5, 20)},
-        {Route::End, "27-5-20-1", "27-5-20-", QDate(2027, 5, 20)},
+        {Route::Tab, "2027-02-30", "2027-02-30", {}},
+        {Route::ShiftTab, "2027-02-30", "2027-02-30", {}},
+        {Route::ClickMonth, "2027-13-01", "2027-13-01", {}},
+        {Route::Tab, "202705201", "202705201", {}},
+        {Route::End, "27-5-20-1", "27-5-20-1", {}},
         {Route::ClickDay, "2027-5a-20", "2027-5-20", QDate(2027, 5, 20)},
         {Route::ClickMonth, "x7", "2026-7-15", QDate(2026, 7, 15)},
     };
@@ -412,11 +413,20 @@ TEST_F(DateFormTest, KeysThatCannotGoOnAreDroppedWithoutABoxAndTheKeysAfterThemG
         EXPECT_EQ(dialogs.shown().size(), boxes) << c.keys << ": " << dialogs.lastText().toStdString();
         EXPECT_EQ(QApplication::focusWidget(), picker) << c.keys;
         EXPECT_EQ(picker->findChild<QLineEdit *>()->text().toStdString(), c.shown) << c.keys;
-        EXPECT_EQ(picker->date(), c.date) << c.keys;
-        if (c.date.year() != 2026)
+        const QDate stored = c.date.isValid() ? c.date : QDate(2026, 1, 15);
+        EXPECT_EQ(picker->date(), stored) << c.keys;
+        if (!c.date.isValid())
+            dialogs.expectExact(noDate(c.keys));
+        else if (c.date.year() != 2026)
             dialogs.expectExact(kYearQuestion, platform::Answer::Cancel);
         QTest::keyClick(picker, Qt::Key_Tab);
-        EXPECT_EQ(picker->date(), c.date) << c.keys;
+        EXPECT_TRUE(dialogs.done()) << c.keys;
+        EXPECT_EQ(picker->date(), stored) << c.keys;
+        EXPECT_EQ(QApplication::focusWidget(), c.date.isValid() ? static_cast<QWidget *>(after) : picker) << c.keys;
+        if (!c.date.isValid()) {
+            QTest::keyClicks(picker, QStringLiteral("2026-01-15"));
+            QTest::keyClick(picker, Qt::Key_Tab);
+        }
     }
 }
 
@@ -536,9 +546,8 @@ TEST_F(DateFormTest, LeavingADateNotFinishedSendsTheKeeperBack)
         EXPECT_TRUE(saved.isEmpty()) << key; // Alt+S waited
         EXPECT_EQ(QApplication::focusWidget(), picker) << key;
         EXPECT_EQ(picker->date(), QDate(2026, 1, 15)) << key;
-        EXPECT_EQ(picker->text(), QStringLiteral("2026-01-15")) << key;
-        // Back on the part the typing began on, which the next keys replace.
-        EXPECT_EQ(selected(), QStringLiteral("15")) << key;
+        // Back on the keys refused, which the next keys replace from the part they began on.
+        EXPECT_EQ(selected(), QStringLiteral("2027-05")) << key;
         QTest::keyClicks(picker, QStringLiteral("20"));
         QTest::keyClick(picker, Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), after) << key;
@@ -550,6 +559,46 @@ TEST_F(DateFormTest, LeavingADateNotFinishedSendsTheKeeperBack)
     QTest::keyClicks(picker, QStringLiteral("2026-05-20"));
     QTest::keyClick(picker, Qt::Key_S, Qt::AltModifier);
     EXPECT_EQ(saved, QList<QDate>{QDate(2026, 5, 20)});
+}
+
+TEST_F(DateFormTest, KeysThatMakeNoRealDateAreRefusedAsTypedByEveryWayOutBeforeAnyLeaveCheck)
+{
+    auto *save = new QPushButton(QStringLiteral("保存"), &window);
+    window.layout()->addWidget(save);
+    save->show();
+    QObject::connect(save, &QPushButton::clicked, [this] { saved << picker->date(); });
+    enum class Out { Tab, Enter, Click, AccessKey, SaveButton };
+    const char *typings[] = {"2027-11-31", "2027-12-32", "2027 2 30", "27/2/29", "2027-13-01", "2027-0"};
+    // The date kept is of another year: a leave check that read it would ask its question.
+    const QDate kept(2027, 12, 31);
+    for (const Out out : {Out::Tab, Out::Enter, Out::Click, Out::AccessKey, Out::SaveButton}) {
+        for (const char *keys : typings) {
+            const std::string how = std::to_string(int(out)) + " " + keys;
+            picker->setDate(kept);
+            QTest::keyClick(before, Qt::Key_F5);
+            QTest::keyClicks(picker, QString::fromLatin1(keys));
+            dialogs.expectExact(noDate(keys));
+            switch (out) {
+            case Out::Tab: QTest::keyClick(picker, Qt::Key_Tab); break;
+            case Out::Enter: QTest::keyClick(picker, Qt::Key_Return); break;
+            case Out::Click: QTest::mouseClick(after, Qt::LeftButton); break;
+            case Out::AccessKey: QTest::keyClick(picker, Qt::Key_S, Qt::AltModifier); break;
+            case Out::SaveButton: QTest::mouseClick(save, Qt::LeftButton); break;
+            }
+            EXPECT_TRUE(dialogs.done()) << how;
+            EXPECT_TRUE(saved.isEmpty()) << how;
+            EXPECT_EQ(QApplication::focusWidget(), picker) << how;
+            EXPECT_EQ(picker->date(), kept) << how;
+            EXPECT_EQ(selected(), picker->findChild<QLineEdit *>()->text()) << how;
+        }
+    }
+    // The date typed over the refused keys is the one the leave check asks about.
+    QTest::keyClicks(picker, QStringLiteral("2027-11-30"));
+    dialogs.expectExact(kYearQuestion, platform::Answer::Cancel);
+    QTest::keyClick(picker, Qt::Key_Return);
+    EXPECT_TRUE(dialogs.done());
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    EXPECT_EQ(picker->date(), QDate(2027, 11, 30));
 }
 
 TEST_F(DateFormTest, BackspaceTakesBackTheLastKey)

@@ -88,22 +88,26 @@ typeddate::Result DatePicker::reading() const
     return r;
 }
 
-void DatePicker::showTyping()
+void DatePicker::showText(const QString &text)
 {
-    const typeddate::Result r = reading();
-    setOwnDate(r.date.isValid() ? r.date : m_base);
-    // The field shows the keys as typed; Qt's own reading of the text (which would pad
-    // or refuse parts) stays out of it.
+    // Qt's own reading of the text (which would pad or refuse parts) stays out of it.
     QLineEdit *edit = lineEdit();
     const QSignalBlocker quiet(edit);
     const QValidator *validator = edit->validator();
     edit->setValidator(nullptr);
-    edit->setText(r.shown);
+    edit->setText(text);
     edit->setValidator(validator);
+}
+
+void DatePicker::showTyping()
+{
+    const typeddate::Result r = reading();
+    setOwnDate(r.date.isValid() ? r.date : m_base);
+    showText(r.shown);
     if (r.selected > 0)
-        edit->setSelection(r.caret, r.selected);
+        lineEdit()->setSelection(r.caret, r.selected);
     else
-        edit->setCursorPosition(r.caret);
+        lineEdit()->setCursorPosition(r.caret);
 }
 
 void DatePicker::type(const QString &keys)
@@ -128,7 +132,7 @@ bool DatePicker::typingUnfinished() const
 
 void DatePicker::showRefused()
 {
-    showTyping();
+    showText(m_typed);
     lineEdit()->selectAll();
 }
 

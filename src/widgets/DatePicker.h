@@ -54,13 +54,15 @@ private:
     void refuseTyping();
     // Keys typed that make no date yet.
     bool typingUnfinished() const;
-    // The keys refused, shown whole and selected.
+    // The keys refused, as they were typed, shown whole and selected.
     void showRefused();
     // A click selects the part under the pointer; false when the keys typed before make no date.
     bool clickPart(const QPoint &pos);
     bool onArrowButton(const QPoint &pos) const;
     void openCalendar();
     typeddate::Result reading() const;
+    void showText(const QString &text);
+    // The keys as the field shows them while the keeper types, the date following them.
     void showTyping();
     // Ends the typing with the date typed. False when the keys made no date: the field
     // keeps the date it had and shows the keys, and the keeper is told at once when

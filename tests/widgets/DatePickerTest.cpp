@@ -112,14 +112,13 @@ TEST_F(DatePickerTest, AKeeperLeavingKeysThatMakeNoDateIsSentBackToThemAndTheNex
     const struct {
         Qt::Key from; // Tab begins on the year, Shift+Tab on the day
         const char *keys;
-        const char *selected; // the keys refused, as the field shows them
         const char *again;
         QDate date;
     } cases[] = {
-        {Qt::Key_Tab, "2027-0", "2027-0-15", "12", QDate(2012, 1, 15)},
-        {Qt::Key_Tab, "18999", "1899-9-15", "2027 12 31", QDate(2027, 12, 31)}, // 1899 is before the first day taken
-        {Qt::Key_Backtab, "2027 05", "2027 05", "20", QDate(2026, 1, 20)},
-        {Qt::Key_Tab, "2027-11-31", "2027-11-31", "2027-11-30", QDate(2027, 11, 30)},
+        {Qt::Key_Tab, "2027-0", "12", QDate(2012, 1, 15)},
+        {Qt::Key_Tab, "18999", "2027 12 31", QDate(2027, 12, 31)}, // 1899 is before the first day taken
+        {Qt::Key_Backtab, "2027 05", "20", QDate(2026, 1, 20)},
+        {Qt::Key_Tab, "2027/11/31", "2027-11-30", QDate(2027, 11, 30)},
     };
     for (const auto &c : cases) {
         picker->setDate(QDate(2026, 1, 15));
@@ -132,7 +131,8 @@ TEST_F(DatePickerTest, AKeeperLeavingKeysThatMakeNoDateIsSentBackToThemAndTheNex
         EXPECT_EQ(keeper.boxes().at(0).text, noDate(c.keys)) << c.keys;
         EXPECT_EQ(QApplication::focusWidget(), picker) << c.keys;
         EXPECT_EQ(picker->date(), QDate(2026, 1, 15)) << c.keys;
-        EXPECT_EQ(selected().toStdString(), c.selected) << c.keys;
+        // The keys refused stay in the field as typed, selected.
+        EXPECT_EQ(selected().toStdString(), c.keys) << c.keys;
         keeper.type(QString::fromLatin1(c.again) + u'\t');
         EXPECT_EQ(keeper.boxes().size(), 1) << c.keys;
         EXPECT_EQ(picker->date(), c.date) << c.keys;
@@ -616,6 +616,18 @@ TEST_F(DateFormTest, BackspaceTakesBackTheLastKey)
     EXPECT_EQ(picker->text(), QStringLiteral("2026-01-15"));
     QTest::keyClicks(picker, QStringLiteral("9"));
     EXPECT_EQ(picker->date(), QDate(2026, 1, 9));
+
+    // Keys refused are mended where they end.
+    enter(Route::Tab);
+    QTest::keyClicks(picker, QStringLiteral("2027-11-31"));
+    dialogs.expectExact(noDate("2027-11-31"));
+    QTest::keyClick(picker, Qt::Key_Tab);
+    QTest::keyClick(picker, Qt::Key_Backspace);
+    QTest::keyClicks(picker, QStringLiteral("0"));
+    dialogs.expectExact(kYearQuestion, platform::Answer::Cancel);
+    QTest::keyClick(picker, Qt::Key_Tab);
+    EXPECT_TRUE(dialogs.done());
+    EXPECT_EQ(picker->date(), QDate(2027, 11, 30));
 }
 
 TEST_F(DateFormTest, TheFieldShowsTheKeysAsTypedAndSelectsThePartTheNextDigitReplaces)

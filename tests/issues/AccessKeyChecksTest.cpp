@@ -74,6 +74,18 @@ const Window kWindows[] = {
 
 class AccessKeyChecksTest : public EveryWindowFixture, public ::testing::WithParamInterface<Window> {
 protected:
+    // The window opened with its line typed, the keeper in its entry date.
+    QWidget *openOnItsDate(const Window &c)
+    {
+        QWidget *w = open(c.command, c.name, c.outMode);
+        if (!w)
+            return nullptr;
+        c.fillLine(w);
+        auto *date = w->findChild<QWidget *>(QString::fromLatin1(c.date));
+        if (date)
+            date->setFocus(Qt::TabFocusReason);
+        return date;
+    }
     qint64 linesOn(int flag, const QString &date)
     {
         return db().scalar(QStringLiteral("SELECT COUNT(*) FROM shijibiandongdengji WHERE 变动标志=? AND 登记日期=?"),
@@ -87,12 +99,8 @@ protected:
 TEST_P(AccessKeyChecksTest, TheYearQuestionAnsweredGoBackStopsTheSave)
 {
     const Window &c = GetParam();
-    QWidget *w = open(c.command, c.name, c.outMode);
-    ASSERT_NE(w, nullptr);
-    c.fillLine(w);
-    auto *date = w->findChild<QWidget *>(QString::fromLatin1(c.date));
+    QWidget *date = openOnItsDate(c);
     ASSERT_NE(date, nullptr);
-    date->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(date, QStringLiteral("2025-12-30"));
     const qint64 lines = count(QStringLiteral("shijibiandongdengji"));
 
@@ -116,12 +124,8 @@ TEST_P(AccessKeyChecksTest, TheYearQuestionAnsweredGoBackStopsTheSave)
 TEST_P(AccessKeyChecksTest, AnImpossibleDateStopsTheSaveWithItsOwnRefusal)
 {
     const Window &c = GetParam();
-    QWidget *w = open(c.command, c.name, c.outMode);
-    ASSERT_NE(w, nullptr);
-    c.fillLine(w);
-    auto *date = w->findChild<QWidget *>(QString::fromLatin1(c.date));
+    QWidget *date = openOnItsDate(c);
     ASSERT_NE(date, nullptr);
-    date->setFocus(Qt::TabFocusReason);
     const qint64 lines = count(QStringLiteral("shijibiandongdengji"));
     for (const char *keys : {"2025-11-31", "2025-0"}) {
         QTest::keyClicks(date, QString::fromLatin1(keys));

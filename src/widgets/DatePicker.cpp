@@ -322,6 +322,7 @@ void DatePicker::openCalendar()
 
 void DatePicker::focusInEvent(QFocusEvent *event)
 {
+    setRefusingLeave(this, false); // in case the move it was set for never came
     QDateEdit::focusInEvent(event);
     switch (event->reason()) {
     case Qt::MouseFocusReason:

@@ -3,12 +3,13 @@
 #include "Database.h"
 #include "EngineMemory.h"
 #include "PageReader.h"
+#include "PageSearch.h"
+#include "Statement.h"
 
 #include <sqlcipher/sqlite3.h>
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
 #include <limits>
 
@@ -17,8 +18,6 @@ namespace {
 
 constexpr qint64 kFirstRowid = std::numeric_limits<qint64>::min();
 constexpr qint64 kLastRowid = std::numeric_limits<qint64>::max();
-// Pages looked at under one list of tables while a lost list is searched for.
-constexpr qint64 kSearchBatch = 500;
 const QString kSequence = QStringLiteral("sqlite_sequence");
 
 QString freeName(const QString &base)
@@ -34,29 +33,6 @@ QString quoteIdent(const QString &name)
     QString q = name;
     q.replace(u'"', QStringLiteral("\"\""));
     return u'"' + q + u'"';
-}
-
-QString textOf(sqlite3_stmt *s, int i)
-{
-    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i));
-}
-
-struct Statement {
-    sqlite3_stmt *stmt = nullptr;
-    ~Statement() { sqlite3_finalize(stmt); }
-};
-
-// With a damaged list of tables the first statement fails while the readable part of it
-// is taken in; the next one works against that part.
-bool prepare(sqlite3 *db, const QByteArray &sql, Statement &s)
-{
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &s.stmt, nullptr) == SQLITE_OK)
-            return true;
-        sqlite3_finalize(s.stmt);
-        s.stmt = nullptr;
-    }
-    return false;
 }
 
 // The damaged file, opened read-only so that nothing of it ever changes, and held alone
@@ -88,7 +64,7 @@ public:
     int kdfIterations()
     {
         Statement s;
-        if (!prepare(m_db, QByteArrayLiteral("PRAGMA kdf_iter"), s) || sqlite3_step(s.stmt) != SQLITE_ROW)
+        if (!prepareTolerant(m_db, QByteArrayLiteral("PRAGMA kdf_iter"), s) || sqlite3_step(s.stmt) != SQLITE_ROW)
             throw DaoError(ErrGeneric, QString::fromUtf8(sqlite3_errmsg(m_db)));
         return sqlite3_column_int(s.stmt, 0);
     }
@@ -137,7 +113,7 @@ bool salvageRows(sqlite3 *db, const QString &from, const RowSink &sink)
                             + QStringLiteral(" WHERE rowid >= ?1 ORDER BY rowid LIMIT ?2"))
                                .toUtf8();
     Statement rows, probe;
-    if (!prepare(db, sql, rows) || !prepare(db, sql, probe))
+    if (!prepareTolerant(db, sql, rows) || !prepareTolerant(db, sql, probe))
         return false;
     qint64 start = kFirstRowid;
     for (;;) {
@@ -175,43 +151,6 @@ bool salvageRows(sqlite3 *db, const QString &from, const RowSink &sink)
     }
 }
 
-// A row of the list of tables as it is read: "rowid, type, name, tbl_name, rootpage, sql"
-// from `at` on; a row of any other table does not pass for one.
-bool catalogueRow(sqlite3_stmt *s, int at, CatalogueEntry &entry)
-{
-    for (int i : {0, 1, 2, 4})
-        if (sqlite3_column_type(s, at + i) != SQLITE_TEXT)
-            return false;
-    entry = {textOf(s, at), textOf(s, at + 1), textOf(s, at + 2), textOf(s, at + 4), sqlite3_column_int64(s, at + 3)};
-    static const QSet<QString> types{QStringLiteral("table"), QStringLiteral("index"), QStringLiteral("trigger"),
-                                     QStringLiteral("view")};
-    // A text cut short by a page that did not read whole is no statement.
-    return types.contains(entry.type) && sqlite3_column_type(s, at + 3) == SQLITE_INTEGER
-           && entry.sql.startsWith(QStringLiteral("CREATE "), Qt::CaseInsensitive) && !entry.sql.contains(QChar())
-           && sqlite3_complete(QString(entry.sql + u';').toUtf8().constData());
-}
-
-struct Catalogue {
-    QList<CatalogueEntry> entries;
-    bool whole = false;
-
-    bool has(const QString &name) const
-    {
-        for (const CatalogueEntry &e : entries)
-            if (e.name.compare(name, Qt::CaseInsensitive) == 0)
-                return true;
-        return false;
-    }
-    QStringList tables() const
-    {
-        QStringList names;
-        for (const CatalogueEntry &e : entries)
-            if (e.type == u"table")
-                names.append(e.name);
-        return names;
-    }
-};
-
 Catalogue readCatalogue(Source &source)
 {
     Catalogue c;
@@ -223,91 +162,13 @@ Catalogue readCatalogue(Source &source)
     return c;
 }
 
-// The layout most of whose tables `names` holds, earlier ones first on a tie.
-QStringList likeliestLayout(const RepairLayout &layout, const QStringList &names)
-{
-    QStringList best;
-    qsizetype most = -1;
-    for (const QStringList &tables : layout.layouts) {
-        qsizetype found = 0;
-        for (const QString &t : tables)
-            found += names.contains(t);
-        if (found > most) {
-            most = found;
-            best = tables;
-        }
-    }
-    return best;
-}
-
-bool someLayoutWhole(const RepairLayout &layout, const QStringList &names)
-{
-    for (const QStringList &tables : layout.layouts) {
-        bool all = true;
-        for (const QString &t : tables)
-            all = all && names.contains(t);
-        if (all)
-            return true;
-    }
-    return false;
-}
-
-// The rows of the list of tables on pages that its damaged part no longer reaches: every
-// page is read as a part of that list, and what reads as its rows is taken, until the
-// tables of a whole layout are known. A freed page may still hold rows of an earlier list:
-// of the tables found, only those of the likeliest layout are kept, with their indexes and
-// triggers.
-void searchCatalogue(PageReader &pages, const RepairLayout &layout, Catalogue &catalogue)
-{
-    QList<CatalogueEntry> found;
-    QStringList names = catalogue.tables();
-    for (qint64 first = 2; first <= pages.pageCount() && !someLayoutWhole(layout, names); first += kSearchBatch) {
-        const qint64 end = std::min(pages.pageCount() + 1, first + kSearchBatch);
-        QList<CatalogueEntry> probes;
-        for (qint64 page = first; page < end; ++page) {
-            const QString name = QStringLiteral("vd_page_%1").arg(page);
-            probes.append({QStringLiteral("table"), name, name,
-                           QStringLiteral("CREATE TABLE %1(type, name, tbl_name, rootpage, sql)").arg(name), page});
-        }
-        pages.define(probes);
-        for (const CatalogueEntry &probe : std::as_const(probes)) {
-            Statement s;
-            if (!prepare(pages.handle(), (QStringLiteral("SELECT * FROM ") + probe.name).toUtf8(), s))
-                continue;
-            CatalogueEntry e;
-            while (sqlite3_step(s.stmt) == SQLITE_ROW && catalogueRow(s.stmt, 0, e)) {
-                if (catalogue.has(e.name))
-                    continue;
-                bool known = false;
-                for (const CatalogueEntry &f : std::as_const(found))
-                    known = known || f.name.compare(e.name, Qt::CaseInsensitive) == 0;
-                if (known)
-                    continue;
-                found.append(e);
-                if (e.type == u"table")
-                    names.append(e.name);
-            }
-        }
-    }
-    const QStringList kept = layout.layouts.isEmpty() ? names : likeliestLayout(layout, names);
-    QStringList tables = catalogue.tables();
-    for (const CatalogueEntry &e : std::as_const(found))
-        if (e.type == u"table" && (kept.contains(e.name) || e.name == kSequence)) {
-            catalogue.entries.append(e);
-            tables.append(e.name);
-        }
-    for (const CatalogueEntry &e : std::as_const(found))
-        if (e.type != u"table" && tables.contains(e.table, Qt::CaseInsensitive))
-            catalogue.entries.append(e);
-}
-
 // Copies the readable rows of one table; a row that breaks a rule of its table (one the
 // damage produced) is left out. Returns the rows kept.
-qint64 copyTable(PageReader &pages, Database &to, const QString &table)
+qint64 copyTable(PageReader &pages, Database &to, const QString &from, const QString &table)
 {
     Statement insert;
     qint64 kept = 0;
-    salvageRows(pages.handle(), quoteIdent(table), [&](sqlite3_stmt *row) {
+    salvageRows(pages.handle(), quoteIdent(from), [&](sqlite3_stmt *row) {
         const int n = sqlite3_column_count(row) - 1;
         if (!insert.stmt) {
             QString sql = QStringLiteral("INSERT OR IGNORE INTO ") + quoteIdent(table) + QStringLiteral(" VALUES(?");
@@ -332,7 +193,7 @@ qint64 copyTable(PageReader &pages, Database &to, const QString &table)
 void restoreSequences(PageReader &pages, Database &to)
 {
     salvageRows(pages.handle(), kSequence, [&](sqlite3_stmt *s) {
-        const QString name = textOf(s, 1);
+        const QString name = columnText(s, 1);
         const qint64 seq = sqlite3_column_int64(s, 2);
         if (!to.hasTable(name))
             return;
@@ -344,15 +205,24 @@ void restoreSequences(PageReader &pages, Database &to)
 
 // Writes the rebuilt file at `temp`: the tables of the catalogue with their readable rows,
 // then their indexes, triggers and views, then what the layout adds.
-RepairResult rebuild(PageReader &pages, const Catalogue &catalogue, const RepairLayout &layout, const QString &temp,
-                     const QString &key)
+RepairResult rebuild(PageReader &pages, const Catalogue &catalogue, const QList<FoundTable> &found,
+                     const RepairLayout &layout, const QString &temp, const QString &key)
 {
     RepairResult result;
-    QList<CatalogueEntry> tables;
+    QList<CatalogueEntry> tables, parts;
     for (const CatalogueEntry &e : catalogue.entries)
         if (e.type == u"table" && (e.name == kSequence || !e.name.startsWith(u"sqlite_", Qt::CaseInsensitive)))
             tables.append(e);
-    pages.define(tables);
+    for (const FoundTable &f : found)
+        for (const qint64 root : f.roots) {
+            const QString name = QStringLiteral("vd_part_%1").arg(root);
+            QStringList columns;
+            for (int i = 0; i < f.columns; ++i)
+                columns.append(QStringLiteral("c%1").arg(i));
+            parts.append({QStringLiteral("table"), name, name,
+                          QStringLiteral("CREATE TABLE %1(%2)").arg(name, columns.join(u',')), root});
+        }
+    pages.define(tables + parts);
 
     auto to = Database::create(temp, key);
     Transaction t(*to);
@@ -360,7 +230,14 @@ RepairResult rebuild(PageReader &pages, const Catalogue &catalogue, const Repair
         if (e.name == kSequence)
             continue;
         to->exec(e.sql);
-        result.keptRows.append({e.name, copyTable(pages, *to, e.name)});
+        result.keptRows.append({e.name, copyTable(pages, *to, e.name, e.name)});
+    }
+    for (const FoundTable &f : found) {
+        to->exec(f.table.sql);
+        qint64 kept = 0;
+        for (const qint64 root : f.roots)
+            kept += copyTable(pages, *to, QStringLiteral("vd_part_%1").arg(root), f.table.name);
+        result.keptRows.append({f.table.name, kept});
     }
     if (to->hasTable(kSequence))
         restoreSequences(pages, *to);
@@ -393,12 +270,11 @@ RepairResult repairDatabase(const QString &path, const QString &key, const Repai
         Source source(path, key);
         Catalogue catalogue = readCatalogue(source);
         PageReader pages(path, key, source.kdfIterations());
-        if (!catalogue.whole)
-            searchCatalogue(pages, layout, catalogue);
-        if (catalogue.tables().isEmpty())
+        const QList<FoundTable> found = catalogue.whole ? QList<FoundTable>() : searchPages(pages, layout, catalogue);
+        if (catalogue.tables().isEmpty() && found.isEmpty())
             throw DaoError(ErrUnrecognized, QStringLiteral("nothing readable with the key: ") + path, SQLITE_NOTADB);
         try {
-            result = rebuild(pages, catalogue, layout, temp, key);
+            result = rebuild(pages, catalogue, found, layout, temp, key);
         } catch (...) {
             QFile::remove(temp);
             QFile::remove(PresenceLock::lockPathFor(temp));

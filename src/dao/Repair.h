@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PageReader.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -18,10 +20,12 @@ struct RepairResult {
 
 // What the program knows of its own files, for a file whose list of tables is damaged.
 struct RepairLayout {
-    // The table names of each layout a file may have. A lost list of tables is looked for
-    // among the file's pages until every name of one layout is found; of the tables found
-    // there, those of the layout found most of are kept.
-    QList<QStringList> layouts;
+    // The tables of each layout a file may have (name and CREATE TABLE), the newest first.
+    // A lost list of tables is looked for among the file's pages until every table of one
+    // layout is found; of the tables found there, those of the layout found most of are
+    // kept, and one of it still without an entry is read from the pages its rows' shape
+    // gives, where no other table of it has that shape.
+    QList<QList<CatalogueEntry>> layouts;
     // Gives the rebuilt file what its layout holds and the file lacks; returns the tables
     // it made.
     std::function<QStringList(Database &)> complete;

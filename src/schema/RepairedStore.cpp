@@ -92,10 +92,10 @@ dao::RepairResult repairStore(const QString &path, const QString &key)
 {
     dao::RepairLayout layout;
     for (const Version v : std::views::reverse(kVersions)) {
-        QStringList names;
+        QList<dao::CatalogueEntry> tables;
         for (const Layout &l : layoutsAt(v))
-            names.append(l.name);
-        layout.layouts.append(names);
+            tables.append({QStringLiteral("table"), l.name, l.name, l.createSql()});
+        layout.layouts.append(tables);
     }
     layout.complete = completeLayout;
     return dao::repairDatabase(path, key, layout);

@@ -9,6 +9,7 @@
 #include "platform/CodePage936.h"
 #include "platform/Dialogs.h"
 #include "schema/RepairedStore.h"
+#include "widgets/WaitCursor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -228,7 +229,13 @@ bool CheckDB()
                     return false;
                 }
                 try {
-                    tellRepaired(schema::repairStore(ModBase::DBFile, ModBase::DBPassword));
+                    dao::RepairResult repaired;
+                    {
+                        // The repair reads the whole file: on a large store it takes a while.
+                        const WaitCursor waiting;
+                        repaired = schema::repairStore(ModBase::DBFile, ModBase::DBPassword);
+                    }
+                    tellRepaired(repaired);
                 } catch (const dao::DaoError &repairError) {
                     if (repairError.number() != dao::ErrUnrecognized) {
                         ModBase::ShowErr(repairError);

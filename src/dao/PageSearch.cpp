@@ -102,17 +102,19 @@ QStringList namesOf(const QList<CatalogueEntry> &tables)
     return names;
 }
 
-// The layout most of whose tables `names` holds, earlier ones first on a tie.
+// The layout most of whose tables `names` holds; of those, the one that lacks fewest,
+// then the earlier one.
 QList<CatalogueEntry> likeliestLayout(const RepairLayout &layout, const QStringList &names)
 {
     QList<CatalogueEntry> best;
-    qsizetype most = -1;
+    std::pair<qsizetype, qsizetype> bestScore{-1, 0};
     for (const QList<CatalogueEntry> &tables : layout.layouts) {
         qsizetype found = 0;
         for (const CatalogueEntry &t : tables)
             found += names.contains(t.name);
-        if (found > most) {
-            most = found;
+        const std::pair<qsizetype, qsizetype> score{found, found - tables.size()};
+        if (score > bestScore) {
+            bestScore = score;
             best = tables;
         }
     }

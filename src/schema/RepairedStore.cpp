@@ -28,17 +28,21 @@ QStringList fieldNames(const Layout &layout)
     return names;
 }
 
+// The version whose layout the most of the file's tables match field for field; of those,
+// the one whose layout the file lacks fewest tables of, then the newest.
 Version versionOf(dao::Database &db)
 {
     const QStringList tables = namesOf(db, QStringLiteral("table"));
     Version best = kCurrent;
-    qsizetype most = -1;
+    std::pair<qsizetype, qsizetype> bestScore{-1, 0};
     for (const Version v : std::views::reverse(kVersions)) {
-        qsizetype matching = 0;
-        for (const Layout &l : layoutsAt(v))
+        qsizetype matching = 0, lacking = 0;
+        for (const Layout &l : layoutsAt(v)) {
             matching += tables.contains(l.name) && db.columns(l.name) == fieldNames(l);
-        if (matching > most) {
-            most = matching;
+            lacking += !tables.contains(l.name);
+        }
+        if (const std::pair<qsizetype, qsizetype> score{matching, -lacking}; score > bestScore) {
+            bestScore = score;
             best = v;
         }
     }

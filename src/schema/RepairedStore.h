@@ -13,8 +13,8 @@ namespace schema {
 // stamp where the layout has one, whatever the damage took of its list of tables.
 dao::RepairResult repairStore(const QString &path, const QString &key);
 
-// What a rebuilt file lacks of the layout of its version (the newest whose tables most of
-// the file's tables match), made; returns the tables made.
+// What a rebuilt file lacks of the layout of its version (the one its tables match best),
+// made; returns the tables made.
 QStringList completeLayout(dao::Database &db);
 
 } // namespace schema

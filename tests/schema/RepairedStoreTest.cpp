@@ -1,7 +1,9 @@
 #include "DamagedStore.h"
+#include "OldLayouts.h"
 #include "TempFolder.h"
 #include "dao/Database.h"
 #include "schema/DeliveredDatabase.h"
+#include "schema/ModDBtoNEW.h"
 #include "schema/RepairedStore.h"
 #include "schema/Schema.h"
 
@@ -78,5 +80,34 @@ INSTANTIATE_TEST_SUITE_P(
                       RepairCase{"MovementPage", Damage::MovementPage, kAll - 20, kAll - 1},
                       RepairCase{"Cut", Damage::Cut, kAll / 2, kAll - 1}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A file of an earlier release whose list of tables is lost keeps its own layout: the
+// upgrade then takes it on from its version as from any other file of it.
+class RepairedOldStoreTest : public ::testing::TestWithParam<schema::Version> {};
+
+TEST_P(RepairedOldStoreTest, KeepsItsVersionForTheUpgrade)
+{
+    TempFolder dir;
+    const QString path = dir.file(QStringLiteral("MarloSJGL.dat"));
+    const QString users = schema::tableNameAt(QStringLiteral("yonghu"), GetParam());
+    qint64 usersBefore = 0;
+    {
+        auto db = oldlayouts::create(path, GetParam());
+        usersBefore = count(*db, schema::quoted(users));
+    }
+    damaged::overwritePage(path, 1);
+
+    schema::repairStore(path, schema::DatabasePassword);
+    auto db = dao::Database::open(path, schema::DatabasePassword);
+    EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    EXPECT_EQ(ModDBtoNEW::DetectDBVersion(*db), static_cast<float>(GetParam()) / 10.0f);
+    EXPECT_EQ(count(*db, schema::quoted(users)), usersBefore);
+    ASSERT_TRUE(ModDBtoNEW::UpgradeDB(*db));
+    ModDBtoNEW::CompleteIndexes(*db);
+    EXPECT_EQ(schema::differences(*db), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, RepairedOldStoreTest, ::testing::Values(schema::V30, schema::V43, schema::V51),
+                         [](const auto &info) { return "V" + std::to_string(static_cast<int>(info.param)); });
 
 } // namespace

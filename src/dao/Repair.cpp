@@ -2,13 +2,15 @@
 
 #include "Database.h"
 #include "EngineMemory.h"
+#include "PageReader.h"
+#include "PageSearch.h"
+#include "Statement.h"
 
 #include <sqlcipher/sqlite3.h>
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <functional>
 #include <limits>
 
 namespace dao {
@@ -16,6 +18,7 @@ namespace {
 
 constexpr qint64 kFirstRowid = std::numeric_limits<qint64>::min();
 constexpr qint64 kLastRowid = std::numeric_limits<qint64>::max();
+const QString kSequence = QStringLiteral("sqlite_sequence");
 
 QString freeName(const QString &base)
 {
@@ -32,14 +35,9 @@ QString quoteIdent(const QString &name)
     return u'"' + q + u'"';
 }
 
-struct Statement {
-    sqlite3_stmt *stmt = nullptr;
-    ~Statement() { sqlite3_finalize(stmt); }
-};
-
-// The damaged file, opened read-only so that nothing of it ever changes. The engine is
-// told to trust the pages that are there: a truncated file, whose header counts more
-// pages than it holds, is otherwise refused whole.
+// The damaged file, opened read-only so that nothing of it ever changes, and held alone
+// while it is repaired. The engine is told to trust the pages that are there: a truncated
+// file, whose header counts more pages than it holds, is otherwise refused whole.
 class Source {
 public:
     Source(const QString &path, const QString &key)
@@ -60,18 +58,15 @@ public:
     Source(const Source &) = delete;
     Source &operator=(const Source &) = delete;
 
-    // With a damaged schema the first statement fails while the readable part of the
-    // schema is taken in; the next one works against that part.
-    bool prepare(const QByteArray &sql, Statement &s)
+    sqlite3 *handle() const { return m_db; }
+
+    // How many rounds the engine derives this file's key in, read without touching a page.
+    int kdfIterations()
     {
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            if (sqlite3_prepare_v2(m_db, sql.constData(), static_cast<int>(sql.size()), &s.stmt, nullptr)
-                == SQLITE_OK)
-                return true;
-            sqlite3_finalize(s.stmt);
-            s.stmt = nullptr;
-        }
-        return false;
+        Statement s;
+        if (!prepareTolerant(m_db, QByteArrayLiteral("PRAGMA kdf_iter"), s) || sqlite3_step(s.stmt) != SQLITE_ROW)
+            throw DaoError(ErrGeneric, QString::fromUtf8(sqlite3_errmsg(m_db)));
+        return sqlite3_column_int(s.stmt, 0);
     }
 
 private:
@@ -111,24 +106,24 @@ bool readableFrom(Statement &probe, qint64 start)
 
 // Every readable row of a rowid table, around the pages that cannot be read: after a
 // failure the reading goes on from the smallest rowid past the damage, found by taking
-// ever larger steps and then halving back.
-void salvageRows(Source &source, const QString &from, const RowSink &sink)
+// ever larger steps and then halving back. True when no damage was met.
+bool salvageRows(sqlite3 *db, const QString &from, const RowSink &sink)
 {
     const QByteArray sql = (QStringLiteral("SELECT rowid, * FROM ") + from
                             + QStringLiteral(" WHERE rowid >= ?1 ORDER BY rowid LIMIT ?2"))
                                .toUtf8();
     Statement rows, probe;
-    if (!source.prepare(sql, rows) || !source.prepare(sql, probe))
-        return;
+    if (!prepareTolerant(db, sql, rows) || !prepareTolerant(db, sql, probe))
+        return false;
     qint64 start = kFirstRowid;
     for (;;) {
         qint64 last = 0;
         bool any = false;
         if (readFrom(rows, start, -1, sink, last, any) == Outcome::End)
-            return;
+            return start == kFirstRowid;
         if (any) {
             if (last == kLastRowid)
-                return;
+                return false;
             start = last + 1;
         }
         // `start` fails; find the first start past it that reads.
@@ -137,7 +132,7 @@ void salvageRows(Source &source, const QString &from, const RowSink &sink)
         qint64 good = 0;
         for (;;) {
             if (bad > kLastRowid - step)
-                return; // nothing readable up to the end of the key range
+                return false; // nothing readable up to the end of the key range
             good = bad + step;
             if (readableFrom(probe, good))
                 break;
@@ -156,31 +151,24 @@ void salvageRows(Source &source, const QString &from, const RowSink &sink)
     }
 }
 
-struct SchemaEntry {
-    QString type, name, sql;
-};
-
-QList<SchemaEntry> salvageSchema(Source &source)
+Catalogue readCatalogue(Source &source)
 {
-    QList<SchemaEntry> entries;
-    salvageRows(source, QStringLiteral("sqlite_master"), [&](sqlite3_stmt *s) {
-        // rowid, type, name, tbl_name, rootpage, sql
-        const auto text = [s](int i) {
-            return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, i)));
-        };
-        if (sqlite3_column_type(s, 5) != SQLITE_NULL)
-            entries.append({text(1), text(2), text(5)});
+    Catalogue c;
+    c.whole = salvageRows(source.handle(), QStringLiteral("sqlite_master"), [&](sqlite3_stmt *s) {
+        CatalogueEntry e;
+        if (catalogueRow(s, 1, e) && !c.has(e.name))
+            c.entries.append(e);
     });
-    return entries;
+    return c;
 }
 
 // Copies the readable rows of one table; a row that breaks a rule of its table (one the
 // damage produced) is left out. Returns the rows kept.
-qint64 copyTable(Source &source, Database &to, const QString &table)
+qint64 copyTable(PageReader &pages, Database &to, const QString &from, const QString &table)
 {
     Statement insert;
     qint64 kept = 0;
-    salvageRows(source, quoteIdent(table), [&](sqlite3_stmt *row) {
+    salvageRows(pages.handle(), quoteIdent(from), [&](sqlite3_stmt *row) {
         const int n = sqlite3_column_count(row) - 1;
         if (!insert.stmt) {
             QString sql = QStringLiteral("INSERT OR IGNORE INTO ") + quoteIdent(table) + QStringLiteral(" VALUES(?");
@@ -202,10 +190,10 @@ qint64 copyTable(Source &source, Database &to, const QString &table)
 }
 
 // Keys handed out before stay handed out: the counters never fall below what they were.
-void restoreSequences(Source &source, Database &to)
+void restoreSequences(PageReader &pages, Database &to)
 {
-    salvageRows(source, QStringLiteral("sqlite_sequence"), [&](sqlite3_stmt *s) {
-        const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 1)));
+    salvageRows(pages.handle(), kSequence, [&](sqlite3_stmt *s) {
+        const QString name = columnText(s, 1);
         const qint64 seq = sqlite3_column_int64(s, 2);
         if (!to.hasTable(name))
             return;
@@ -215,47 +203,81 @@ void restoreSequences(Source &source, Database &to)
     });
 }
 
+// Writes the rebuilt file at `temp`: the tables of the catalogue with their readable rows,
+// then their indexes, triggers and views, then what the layout adds.
+RepairResult rebuild(PageReader &pages, const Catalogue &catalogue, const QList<FoundTable> &found,
+                     const RepairLayout &layout, const QString &temp, const QString &key)
+{
+    RepairResult result;
+    QList<CatalogueEntry> tables, parts;
+    for (const CatalogueEntry &e : catalogue.entries)
+        if (e.type == u"table" && (e.name == kSequence || !e.name.startsWith(u"sqlite_", Qt::CaseInsensitive)))
+            tables.append(e);
+    for (const FoundTable &f : found)
+        for (const qint64 root : f.roots) {
+            const QString name = QStringLiteral("vd_part_%1").arg(root);
+            QStringList columns;
+            for (int i = 0; i < f.columns; ++i)
+                columns.append(QStringLiteral("c%1").arg(i));
+            parts.append({QStringLiteral("table"), name, name,
+                          QStringLiteral("CREATE TABLE %1(%2)").arg(name, columns.join(u',')), root});
+        }
+    pages.define(tables + parts);
+
+    auto to = Database::create(temp, key);
+    Transaction t(*to);
+    for (const CatalogueEntry &e : std::as_const(tables)) {
+        if (e.name == kSequence)
+            continue;
+        to->exec(e.sql);
+        result.keptRows.append({e.name, copyTable(pages, *to, e.name, e.name)});
+    }
+    for (const FoundTable &f : found) {
+        to->exec(f.table.sql);
+        qint64 kept = 0;
+        for (const qint64 root : f.roots)
+            kept += copyTable(pages, *to, QStringLiteral("vd_part_%1").arg(root), f.table.name);
+        result.keptRows.append({f.table.name, kept});
+    }
+    if (to->hasTable(kSequence))
+        restoreSequences(pages, *to);
+    for (const CatalogueEntry &e : catalogue.entries) {
+        if (e.type == u"table" || e.name.startsWith(u"sqlite_", Qt::CaseInsensitive))
+            continue;
+        try {
+            to->exec(e.sql);
+        } catch (const DaoError &) {
+            // An index, trigger or view whose table was lost with the damage stays out.
+        }
+    }
+    if (layout.complete)
+        for (const QString &made : layout.complete(*to))
+            result.keptRows.append({made, 0});
+    t.commit();
+    const QString check = to->scalar(QStringLiteral("PRAGMA integrity_check")).toString();
+    if (check != u"ok")
+        throw DaoError(ErrDamaged, QStringLiteral("the rebuilt file fails its check: ") + check, SQLITE_CORRUPT);
+    return result;
+}
+
 } // namespace
 
-RepairResult repairDatabase(const QString &path, const QString &key)
+RepairResult repairDatabase(const QString &path, const QString &key, const RepairLayout &layout)
 {
     RepairResult result;
     const QString temp = freeName(path + QStringLiteral(".repair"));
     {
         Source source(path, key);
-        const QList<SchemaEntry> schema = salvageSchema(source);
-        if (schema.isEmpty())
+        Catalogue catalogue = readCatalogue(source);
+        PageReader pages(path, key, source.kdfIterations());
+        const QList<FoundTable> found = catalogue.whole ? QList<FoundTable>() : searchPages(pages, layout, catalogue);
+        if (catalogue.tables().isEmpty() && found.isEmpty())
             throw DaoError(ErrUnrecognized, QStringLiteral("nothing readable with the key: ") + path, SQLITE_NOTADB);
         try {
-            auto to = Database::create(temp, key);
-            Transaction t(*to);
-            bool sequences = false;
-            for (const SchemaEntry &e : schema) {
-                if (e.type != u"table")
-                    continue;
-                if (e.name.compare(u"sqlite_sequence", Qt::CaseInsensitive) == 0) {
-                    sequences = true;
-                    continue;
-                }
-                if (e.name.startsWith(u"sqlite_", Qt::CaseInsensitive))
-                    continue;
-                to->exec(e.sql);
-                result.keptRows.append({e.name, copyTable(source, *to, e.name)});
-            }
-            if (sequences && to->hasTable(QStringLiteral("sqlite_sequence")))
-                restoreSequences(source, *to);
-            for (const SchemaEntry &e : schema) {
-                if (e.type == u"table" || e.name.startsWith(u"sqlite_", Qt::CaseInsensitive))
-                    continue;
-                try {
-                    to->exec(e.sql);
-                } catch (const DaoError &) {
-                    // An index or view whose table was lost with the damage stays out.
-                }
-            }
-            t.commit();
+            result = rebuild(pages, catalogue, found, layout, temp, key);
         } catch (...) {
             QFile::remove(temp);
+            QFile::remove(PresenceLock::lockPathFor(temp));
             throw;
         }
     }

@@ -1,22 +1,43 @@
 #pragma once
 
+#include "PageReader.h"
+
 #include <QList>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <utility>
 
 namespace dao {
+
+class Database;
 
 struct RepairResult {
     QString damagedCopy;                           // the original, moved aside unchanged
     QList<std::pair<QString, qint64>> keptRows;    // each table and the rows kept of it
 };
 
+// What the program knows of its own files, for a file whose list of tables is damaged.
+struct RepairLayout {
+    // The tables of each layout a file may have (name and CREATE TABLE), the newest first.
+    // A lost list of tables is looked for among the file's pages until every table of one
+    // layout is found; of the tables found there, those of the layout found most of are
+    // kept, and one of it still without an entry is read from the pages its rows' shape
+    // gives, where no other table of it has that shape.
+    QList<QList<CatalogueEntry>> layouts;
+    // Gives the rebuilt file what its layout holds and the file lacks; returns the tables
+    // it made.
+    std::function<QStringList(Database &)> complete;
+};
+
 // The engine's repair: rebuilds the file into a fresh one with every row that can still be
-// read (a damaged page loses only its own rows) and keeps the damaged original beside it.
-// The original is only read; it is moved aside once the rebuilt file is complete.
+// read (a damaged page loses only its own rows; a table whose entry in the list of tables
+// is lost is read from its root page where the entry is found among the pages) and keeps
+// the damaged original beside it. The original is only read; it is moved aside once the
+// rebuilt file is complete and passes the engine's integrity check.
 // Throws DaoError ErrUnrecognized when nothing of the file can be read (not decryptable
 // with the key: random bytes, another password); the file is then left as it was.
-RepairResult repairDatabase(const QString &path, const QString &key);
+RepairResult repairDatabase(const QString &path, const QString &key, const RepairLayout &layout = {});
 
 } // namespace dao

@@ -6,9 +6,10 @@
 #include "dao/Compaction.h"
 #include "dao/EngineMemory.h"
 #include "dao/Recordset.h"
-#include "dao/Repair.h"
 #include "platform/CodePage936.h"
 #include "platform/Dialogs.h"
+#include "schema/RepairedStore.h"
+#include "widgets/WaitCursor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -163,6 +164,27 @@ void tellRepaired(const dao::RepairResult &repair)
     platform::msgBox(text, platform::Buttons::Ok, platform::Icon::Information);
 }
 
+// The reads the start makes before the login stands (the list of tables, the organisation,
+// the users, the version stamp), made once here, whole, so that damage on their pages meets
+// the repair question rather than an error box at the login.
+void readStartTables(dao::Database &db)
+{
+    try {
+        QStringList tables;
+        for (const dao::Row &r : db.select(QStringLiteral("SELECT type, name, tbl_name, rootpage, sql FROM sqlite_master")).rows)
+            if (r.text(0) == u"table")
+                tables.append(r.text(1));
+        for (const QString &table : {QStringLiteral("danweixinxi"), QStringLiteral("yonghu"), QStringLiteral("DBVersion"),
+                                     QStringLiteral("单位信息表"), QStringLiteral("用户表")})
+            if (tables.contains(table))
+                db.select(QStringLiteral("SELECT * FROM \"") + table + u'"');
+    } catch (const dao::DaoError &e) {
+        if (e.number() != dao::ErrDamaged)
+            throw;
+        throw dao::DaoError(dao::ErrDamaged, e.engineMessage(), e.engineCode(), QFileInfo(db.path()).absoluteFilePath());
+    }
+}
+
 } // namespace
 
 bool CheckDB()
@@ -192,10 +214,12 @@ bool CheckDB()
     for (;;) {
         try {
             OpenDB();
+            readStartTables(*g_db);
             return true;
         } catch (const dao::DaoError &e) {
             switch (e.number()) {
             case dao::ErrDamaged: {
+                CloseAll();
                 const auto answer = msgBox(e.description() + QStringLiteral("\n\n试图修复它吗？"),
                                            platform::Buttons::YesNo, platform::Icon::Exclamation);
                 if (answer != platform::Answer::Yes) {
@@ -205,7 +229,13 @@ bool CheckDB()
                     return false;
                 }
                 try {
-                    tellRepaired(dao::repairDatabase(ModBase::DBFile, ModBase::DBPassword));
+                    dao::RepairResult repaired;
+                    {
+                        // The repair reads the whole file: on a large store it takes a while.
+                        const WaitCursor waiting;
+                        repaired = schema::repairStore(ModBase::DBFile, ModBase::DBPassword);
+                    }
+                    tellRepaired(repaired);
                 } catch (const dao::DaoError &repairError) {
                     if (repairError.number() != dao::ErrUnrecognized) {
                         ModBase::ShowErr(repairError);

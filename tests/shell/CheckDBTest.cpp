@@ -153,6 +153,6 @@ TEST_F(CheckDBTest, ATruncatedFileIsRepairedTellingWhatWasKept)
     const qint64 kept = DB()->scalar(QStringLiteral("SELECT count(*) FROM t")).toLongLong();
     EXPECT_GT(kept, 300);
     EXPECT_LT(kept, 500);
-    EXPECT_TRUE(dialogs.shown().last().text.endsWith(QStringLiteral("t：%1 条").arg(kept)));
+    EXPECT_TRUE(dialogs.shown().last().text.contains(QStringLiteral("\nt：%1 条\n").arg(kept)));
     EXPECT_TRUE(QFile::exists(DBFile + QStringLiteral(".damaged")));
 }

@@ -1,0 +1,138 @@
+#include "PageReader.h"
+
+#include "DaoError.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QFile>
+#include <QPasswordDigestor>
+
+namespace dao {
+namespace {
+
+constexpr int kSaltBytes = 16;
+constexpr qint64 kPiece = 1 << 20;
+const QByteArray kFiller = QByteArrayLiteral("vd_repair_filler");
+
+} // namespace
+
+PageReader::PageReader(const QString &damaged, const QString &key, int kdfIterations)
+{
+    QFile source(damaged);
+    if (!source.open(QIODevice::ReadOnly))
+        throw DaoError(ErrGeneric, QStringLiteral("cannot read: ") + damaged);
+    const QByteArray salt = source.read(kSaltBytes);
+    if (salt.size() < kSaltBytes)
+        throw DaoError(ErrUnrecognized, QStringLiteral("no key salt in: ") + damaged, SQLITE_NOTADB);
+    // The key the engine derives from the password and this file's salt, given raw, makes
+    // a new file whose pages are keyed as the damaged file's are.
+    const QByteArray derived = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha1, key.toUtf8(), salt,
+                                                                  kdfIterations, 32);
+    m_rawKey = "x'" + derived.toHex() + salt.toHex() + "'";
+
+    for (int n = 0;; ++n) {
+        m_path = damaged + QStringLiteral(".pages") + (n ? u'.' + QString::number(n) : QString());
+        if (!QFile::exists(m_path))
+            break;
+    }
+    try {
+        open();
+        const auto pragma = [this](const char *sql) {
+            sqlite3_stmt *s = nullptr;
+            qint64 value = 0;
+            if (sqlite3_prepare_v2(m_db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+                value = sqlite3_column_int64(s, 0);
+            sqlite3_finalize(s);
+            return value;
+        };
+        const qint64 pageSize = pragma("PRAGMA page_size");
+        m_pages = source.size() / pageSize;
+        // The header's page count must cover every page copied in: a table of blobs fills
+        // the copy up to it, its pages then give way to the damaged file's.
+        if (sqlite3_exec(m_db, QByteArray("CREATE TABLE " + kFiller + "(x)").constData(), nullptr, nullptr, nullptr)
+            != SQLITE_OK)
+            throw DaoError(ErrGeneric, QString::fromUtf8(sqlite3_errmsg(m_db)));
+        const QByteArray fill = "INSERT INTO " + kFiller + " VALUES(zeroblob(?))";
+        while (pragma("PRAGMA page_count") < m_pages) {
+            sqlite3_stmt *s = nullptr;
+            sqlite3_prepare_v2(m_db, fill.constData(), -1, &s, nullptr);
+            sqlite3_bind_int64(s, 1, std::min<qint64>(16 * kPiece, (m_pages - pragma("PRAGMA page_count")) * pageSize));
+            const int rc = sqlite3_step(s);
+            sqlite3_finalize(s);
+            if (rc != SQLITE_DONE)
+                throw DaoError(ErrGeneric, QString::fromUtf8(sqlite3_errmsg(m_db)), rc);
+        }
+        close();
+
+        QFile copy(m_path);
+        if (!copy.open(QIODevice::ReadWrite) || !source.seek(pageSize) || !copy.seek(pageSize))
+            throw DaoError(ErrGeneric, QStringLiteral("cannot copy the pages of: ") + damaged);
+        for (qint64 left = (m_pages - 1) * pageSize; left > 0;) {
+            const QByteArray piece = source.read(std::min(left, kPiece));
+            if (piece.isEmpty() || copy.write(piece) != piece.size())
+                throw DaoError(ErrGeneric, QStringLiteral("cannot copy the pages of: ") + damaged);
+            left -= piece.size();
+        }
+        copy.close();
+        open();
+    } catch (...) {
+        close();
+        QFile::remove(m_path);
+        throw;
+    }
+}
+
+PageReader::~PageReader()
+{
+    close();
+    QFile::remove(m_path);
+}
+
+// The list of tables is taken in as the first statement runs; an entry that does not
+// parse is passed over while the list is writable.
+void PageReader::open()
+{
+    const int rc = sqlite3_open_v2(m_path.toUtf8().constData(), &m_db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK || sqlite3_key(m_db, m_rawKey.constData(), static_cast<int>(m_rawKey.size())) != SQLITE_OK
+        || sqlite3_exec(m_db, "PRAGMA writable_schema=ON; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr,
+                        nullptr, nullptr)
+               != SQLITE_OK)
+        throw DaoError(ErrGeneric, QString::fromUtf8(sqlite3_errmsg(m_db)) + QStringLiteral(": ") + m_path, rc);
+}
+
+void PageReader::close()
+{
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+void PageReader::define(const QList<CatalogueEntry> &tables)
+{
+    const QByteArray clear = "DELETE FROM sqlite_master WHERE name <> '" + kFiller + "'";
+    sqlite3_stmt *insert = nullptr;
+    int rc = sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(m_db, clear.constData(), nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(m_db, "INSERT INTO sqlite_master VALUES('table', ?1, ?1, ?2, ?3)", -1, &insert, nullptr);
+    for (int i = 0; rc == SQLITE_OK && i < tables.size(); ++i) {
+        const QByteArray name = tables.at(i).name.toUtf8(), sql = tables.at(i).sql.toUtf8();
+        sqlite3_reset(insert);
+        sqlite3_bind_text(insert, 1, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(insert, 2, tables.at(i).rootPage);
+        sqlite3_bind_text(insert, 3, sql.constData(), static_cast<int>(sql.size()), SQLITE_TRANSIENT);
+        if ((rc = sqlite3_step(insert)) == SQLITE_DONE)
+            rc = SQLITE_OK;
+    }
+    sqlite3_finalize(insert);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        throw DaoError(ErrGeneric, QString::fromUtf8(sqlite3_errmsg(m_db)) + QStringLiteral(": ") + m_path, rc);
+    // The engine takes a list changed under it in only when it opens the file.
+    close();
+    open();
+}
+
+} // namespace dao

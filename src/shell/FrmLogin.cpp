@@ -15,7 +15,6 @@
 #include "widgets/RefilledField.h"
 
 #include <QComboBox>
-#include <QCompleter>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,9 +37,9 @@ FrmLogin::FrmLogin(QWidget *parent) : QDialog(parent)
     CmbUserName->setObjectName(QStringLiteral("CmbUserName_1"));
     CmbUserName->setEditable(true);
     CmbUserName->setInsertPolicy(QComboBox::NoInsert);
-    // Names differing only in letter case are different users: the list must not
-    // complete or replace a typed name by one of another case.
-    CmbUserName->completer()->setCaseSensitivity(Qt::CaseSensitive);
+    // The name is tried as typed: no completion turns the beginning of a user's name, or
+    // a name in another letter case, into that user.
+    CmbUserName->setCompleter(nullptr);
     CmbUserName->setMinimumWidth(180);
     txtPassWord = new QLineEdit(this);
     txtPassWord->setObjectName(QStringLiteral("txtPassWord"));

@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/System.h"
 #include "widgets/EntryFilter.h"
+#include "widgets/PasswordBox.h"
 #include "widgets/RefilledField.h"
 
 #include <QComboBox>
@@ -43,8 +44,7 @@ FrmLogin::FrmLogin(QWidget *parent) : QDialog(parent)
     CmbUserName->setMinimumWidth(180);
     txtPassWord = new QLineEdit(this);
     txtPassWord->setObjectName(QStringLiteral("txtPassWord"));
-    txtPassWord->setEchoMode(QLineEdit::Password);
-    txtPassWord->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    makePasswordBox(txtPassWord);
     LabTip = new QLabel(QStringLiteral("初始用户名\"管理员\"，密码526"), this);
     LabTip->setObjectName(QStringLiteral("LabTip"));
     CmdOK = new QPushButton(QStringLiteral("确定(&O)"), this);

@@ -211,7 +211,10 @@ TEST_F(FrmOptionsTest, ABadFigureIsRefusedOnceWhicheverWayTheKeeperLeavesIt)
         case Tab: QTest::keyClick(box, Qt::Key_Tab); break;
         case Enter: QTest::keyClick(box, Qt::Key_Return); break;
         }
-        QTest::qWait(300); // anything still on its way
+        // An access key presses its button a moment later; then any check still waiting for
+        // the focus to settle.
+        EXPECT_TRUE(QTest::qWaitFor([&boxes] { return !boxes.texts().isEmpty(); }));
+        QApplication::processEvents();
         EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("必须填入阿拉伯数字！")}) << boxes.list();
         EXPECT_EQ(QApplication::focusWidget(), box);
         EXPECT_EQ(box->selectedText(), QStringLiteral("1x"));
@@ -225,7 +228,7 @@ TEST_F(FrmOptionsTest, ABadFigureIsRefusedOnceWhicheverWayTheKeeperLeavesIt)
     typeInto(dlg, 0, QStringLiteral("1x"));
     ShownBoxes boxes;
     QTest::mouseClick(dlg.CmdOK, Qt::LeftButton);
-    QTest::qWait(100);
+    QApplication::processEvents();
     EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.list();
     EXPECT_FALSE(dlg.isVisible());
 }

@@ -54,6 +54,8 @@ FrmSetGDX::FrmSetGDX(QWidget *parent)
     setTabOrder(CmbField[0], CmbField[1]);
     OKButton->setDefault(false);
     OKButton->setAutoDefault(false);
+    // The dialog opens on the first of its tab order; the fields come last.
+    OKButton->setFocus();
 
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { reject(); });

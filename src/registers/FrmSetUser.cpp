@@ -10,6 +10,7 @@
 #include "widgets/EntryFilter.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/NamedButton.h"
+#include "widgets/PasswordBox.h"
 #include "widgets/RefilledField.h"
 
 #include <QCheckBox>
@@ -66,8 +67,7 @@ FrmSetUser::FrmSetUser(QWidget *parent) : QDialog(parent)
         form->addWidget(TxtUserSet[i], i, 1);
         connect(TxtUserSet[i], &QLineEdit::textChanged, this, [this] { textChanged(); });
     }
-    TxtUserSet[2]->setEchoMode(QLineEdit::Password);
-    TxtUserSet[2]->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    makePasswordBox(TxtUserSet[2]);
     CheSuper = flagBox(FamSet, QStringLiteral("CheSuper"), QStringLiteral("超级用户:"));
     CheEnable = flagBox(FamSet, QStringLiteral("CheEnable"), QStringLiteral("在职显示:"));
     auto *flags = new QHBoxLayout;

@@ -6,6 +6,7 @@
 #include "dao/Database.h"
 #include "platform/Dialogs.h"
 #include "widgets/EntryFilter.h"
+#include "widgets/PasswordBox.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,7 +25,7 @@ FrmChangePSW::FrmChangePSW(QWidget *parent) : QDialog(parent)
     for (int i = 0; i < 3; ++i) {
         auto *box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("TxtFileld_%1").arg(i));
-        box->setEchoMode(QLineEdit::Password);
+        makePasswordBox(box);
         TxtFileld[i] = box;
         layout->addWidget(new QLabel(labels[i], this), i, 0);
         layout->addWidget(box, i, 1);

@@ -1,6 +1,7 @@
 #include "FrmCheckPSW.h"
 
 #include "ModBase.h"
+#include "widgets/PasswordBox.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,7 +17,7 @@ FrmCheckPSW::FrmCheckPSW(QWidget *parent) : QDialog(parent)
     auto *label = new QLabel(QStringLiteral("请输入登陆密码:"), this);
     TxtFileld = new QLineEdit(this);
     TxtFileld->setObjectName(QStringLiteral("TxtFileld"));
-    TxtFileld->setEchoMode(QLineEdit::Password);
+    makePasswordBox(TxtFileld);
     CmdCHPW = new QPushButton(QStringLiteral("确定(&O)"), this);
     CmdCHPW->setObjectName(QStringLiteral("CmdCHPW"));
     CmdCHPW->setDefault(true);

@@ -12,10 +12,10 @@
 #include "platform/Dialogs.h"
 #include "platform/System.h"
 #include "widgets/EntryFilter.h"
+#include "widgets/PasswordBox.h"
 #include "widgets/RefilledField.h"
 
 #include <QComboBox>
-#include <QCompleter>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,14 +38,13 @@ FrmLogin::FrmLogin(QWidget *parent) : QDialog(parent)
     CmbUserName->setObjectName(QStringLiteral("CmbUserName_1"));
     CmbUserName->setEditable(true);
     CmbUserName->setInsertPolicy(QComboBox::NoInsert);
-    // Names differing only in letter case are different users: the list must not
-    // complete or replace a typed name by one of another case.
-    CmbUserName->completer()->setCaseSensitivity(Qt::CaseSensitive);
+    // The name is tried as typed: no completion turns the beginning of a user's name, or
+    // a name in another letter case, into that user.
+    CmbUserName->setCompleter(nullptr);
     CmbUserName->setMinimumWidth(180);
     txtPassWord = new QLineEdit(this);
     txtPassWord->setObjectName(QStringLiteral("txtPassWord"));
-    txtPassWord->setEchoMode(QLineEdit::Password);
-    txtPassWord->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    makePasswordBox(txtPassWord);
     LabTip = new QLabel(QStringLiteral("初始用户名\"管理员\"，密码526"), this);
     LabTip->setObjectName(QStringLiteral("LabTip"));
     CmdOK = new QPushButton(QStringLiteral("确定(&O)"), this);

@@ -6,15 +6,16 @@
 #include "platform/Convert.h"
 #include "platform/Dialogs.h"
 #include "widgets/EntryFilter.h"
+#include "widgets/FieldLeave.h"
 #include "widgets/NamedButton.h"
 #include "widgets/RefilledField.h"
 #include "platform/System.h"
 
-#include <QApplication>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,6 +31,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -164,9 +166,13 @@ FrmOptions::FrmOptions(QWidget *parent) : QDialog(parent)
     });
     connect(CmdGetDir, &QPushButton::clicked, this, &FrmOptions::chooseBackupFolder);
     connect(CmdDefault, &QPushButton::clicked, this, &FrmOptions::restoreDefaults);
+    markClosing(CmdOK);
     connect(CmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(CmdHelp, &QPushButton::clicked, this,
             [this] { FrmPopMenu::helpButton(this, QStringLiteral("::/2.htm#25"), QStringLiteral("/Demo/56.htm")); });
+
+    for (QAbstractButton *button : findChildren<QAbstractButton *>())
+        button->installEventFilter(this);
 
     loadFromSettings();
 }
@@ -346,20 +352,30 @@ bool FrmOptions::checkNumber(int i)
 
 bool FrmOptions::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        // A message box or menu taking the focus is no move to another control.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            const int i = watched == TxtSHX[0] ? 0 : 1;
-            // Checked once the focus has moved; by then a set button may have checked the box
-            // itself and given the focus back, or shown its refusal.
+    if (watched == TxtSHX[0] || watched == TxtSHX[1]) {
+        const int i = watched == TxtSHX[0] ? 0 : 1;
+        if (leftForAnotherControl(TxtSHX[i], event)) {
+            // Checked once the focus has settled: a box raised while the mouse button that
+            // moved the focus is still down would leave that button pressed.
+            m_leaving = i;
             QTimer::singleShot(0, this, [this, i] {
-                if (isActiveWindow() && TxtSHX[i]->isVisible() && QApplication::focusWidget() != TxtSHX[i])
-                    checkNumber(i);
+                if (m_leaving == i)
+                    leaveChecked();
             });
         }
+    } else if (event->type() == QEvent::MouseButtonRelease && m_leaving >= 0) {
+        // The click that moved the focus from a box ends before the box's check has run:
+        // the check comes first, and a refusal leaves the button unpressed.
+        if (!leaveChecked())
+            return true;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+bool FrmOptions::leaveChecked()
+{
+    const int i = std::exchange(m_leaving, -1);
+    return i < 0 || !TxtSHX[i]->isVisible() || checkNumber(i);
 }
 
 void FrmOptions::chooseBackupFolder()

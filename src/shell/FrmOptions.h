@@ -63,6 +63,9 @@ private:
     // Shows the refusal and keeps the focus in the box when its text is not a number the
     // setting can hold.
     bool checkNumber(int i);
+    // Runs the check of the box just left, when it still waits; false when it refused.
+    bool leaveChecked();
 
     QStackedWidget *m_panels;
+    int m_leaving = -1; // the number box whose leave check waits, or -1
 };

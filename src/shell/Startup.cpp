@@ -26,8 +26,9 @@ void raiseMainWindow()
     FrmMain *main = FrmMain::instance();
     if (!main)
         return;
+    // Back to the state it had before it was minimised: a maximised window stays maximised.
     if (main->isMinimized())
-        main->showNormal();
+        main->setWindowState(main->windowState() & ~Qt::WindowMinimized);
     main->raise();
     main->activateWindow();
 }

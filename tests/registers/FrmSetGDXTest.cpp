@@ -121,3 +121,25 @@ TEST_F(CatalogueFixture, SetAllLimitsClearAllAndClose)
               4);
     EXPECT_EQ(window->GridShow->TextMatrix(1, 11), QString());
 }
+
+TEST_F(CatalogueFixture, LimitDialogOpensOnSetAndTabsToTheFieldsLast)
+{
+    open();
+    QStringList visited;
+    dialogs.expectDialog(QStringLiteral("FrmSetGDX"), [&visited](QDialog *d) {
+        auto *gdx = static_cast<FrmSetGDX *>(d);
+        QApplication::setActiveWindow(gdx);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(gdx));
+        for (int i = 0; i < 6; ++i) {
+            QWidget *focus = QApplication::focusWidget();
+            while (focus && focus->objectName().isEmpty()) // a combo box's own editor
+                focus = focus->parentWidget();
+            visited << (focus ? focus->objectName() : QStringLiteral("(none)"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        gdx->CancelButton->click();
+        return d->result();
+    });
+    QTest::mouseClick(window->CmdSet[5], Qt::LeftButton);
+    EXPECT_EQ(visited.join(u' ').toStdString(), "OKButton CancelButton Command1 CmbField_0 CmbField_1 OKButton");
+}

@@ -1,9 +1,12 @@
 #include "ScriptedDialogs.h"
 #include "StoreFixture.h"
 #include "shell/FrmChangePSW.h"
+#include "shell/FrmCheckPSW.h"
+#include "shell/FrmLogin.h"
 #include "shell/ModBase.h"
 #include "shell/ModData.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -72,4 +75,25 @@ TEST_F(FrmChangePSWTest, SuccessStoresTheTrimmedPasswordAndThePromptAcceptsIt)
         return d->result();
     });
     EXPECT_TRUE(ModData::CheckPSW());
+}
+
+TEST_F(FrmChangePSWTest, EveryPasswordBoxShowsAStarForEachKeyAsTheLoginDoes)
+{
+    FrmLogin login;
+    FrmChangePSW change;
+    FrmCheckPSW check;
+    const std::pair<const char *, QLineEdit *> boxes[] = {
+        {"登陆", login.txtPassWord},     {"旧 密 码", change.TxtFileld[0]}, {"新 密 码", change.TxtFileld[1]},
+        {"确认密码", change.TxtFileld[2]}, {"密码验证", check.TxtFileld},
+    };
+    for (const auto &[name, box] : boxes) {
+        SCOPED_TRACE(name);
+        box->window()->show();
+        QApplication::setActiveWindow(box->window());
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClicks(box, QStringLiteral("Ab 1"));
+        EXPECT_EQ(box->text(), QStringLiteral("Ab 1"));
+        EXPECT_EQ(box->displayText(), QStringLiteral("****"));
+        box->window()->hide();
+    }
 }

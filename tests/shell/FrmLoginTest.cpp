@@ -1,5 +1,6 @@
 #include "RecordingShell.h"
 #include "ScriptedDialogs.h"
+#include "ShownBoxes.h"
 #include "StoreFixture.h"
 #include "shell/FrmLogin.h"
 #include "shell/FrmMain.h"
@@ -172,6 +173,58 @@ TEST_F(FrmLoginTest, RefusalsComeInScreenOrder)
         EXPECT_EQ(login.txtPassWord->text().isEmpty(), c.passwordCleared || QString::fromUtf16(c.password).isEmpty());
         EXPECT_TRUE(login.isVisible());
         EXPECT_FALSE(LoginOK);
+    }
+}
+
+TEST_F(FrmLoginTest, TheNameIsTriedAsTypedNeverCompletedToAUserItBegins)
+{
+    enum Input { Keys, InputMethod };
+    const struct {
+        const char16_t *typed;
+        Input input;
+        const char *password;
+    } cases[] = {
+        {u"管", Keys, "526"},
+        {u"管理", InputMethod, "526"},
+        {u"Ch", Keys, "9"},
+    };
+    addUser(QStringLiteral("管理员"), QStringLiteral("526"), QString(26, u'1'));
+    addUser(QStringLiteral("Chen"), QStringLiteral("9"), QString(26, u'1'));
+    for (const auto &c : cases) {
+        const QString typed = QString::fromUtf16(c.typed);
+        SCOPED_TRACE(typed.toStdString());
+        LastUser.clear();
+        FrmLogin login;
+        login.show();
+        QApplication::setActiveWindow(&login);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&login));
+        // The keeper clicks into the name box, clears it and types the name key by key,
+        // then Tab, the password and Enter twice (to 确定, then pressing it).
+        QLineEdit *name = login.CmbUserName->lineEdit();
+        QTest::mouseClick(name, Qt::LeftButton);
+        name->selectAll();
+        QTest::keyClick(name, Qt::Key_Delete);
+        for (const QChar ch : typed) {
+            if (c.input == Keys) {
+                QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+            } else {
+                QInputMethodEvent commit;
+                commit.setCommitString(QString(ch));
+                QApplication::sendEvent(QApplication::focusWidget(), &commit);
+            }
+        }
+        EXPECT_EQ(login.CmbUserName->currentText(), typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), login.txtPassWord);
+        QTest::keyClicks(login.txtPassWord, QString::fromLatin1(c.password));
+        ShownBoxes boxes;
+        QTest::keyClick(login.txtPassWord, Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("无此用户或已离开当前岗位！")}) << boxes.list();
+        EXPECT_FALSE(LoginOK);
+        EXPECT_TRUE(login.isVisible());
+        EXPECT_TRUE(login.CmbUserName->currentText().isEmpty());
+        EXPECT_TRUE(focusIn(login.CmbUserName));
     }
 }
 

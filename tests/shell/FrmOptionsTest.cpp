@@ -1,4 +1,5 @@
 #include "ScriptedDialogs.h"
+#include "ShownBoxes.h"
 #include "TempFolder.h"
 #include "shell/FrmOptions.h"
 #include "shell/ModBase.h"
@@ -174,6 +175,62 @@ TEST_F(FrmOptionsTest, LeavingABadNumberBoxKeepsTheFocusThere)
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.done(); }));
     EXPECT_EQ(QApplication::focusWidget(), dlg.TxtSHX[0]);
     EXPECT_EQ(dlg.TxtSHX[0]->selectedText(), QStringLiteral("x"));
+}
+
+TEST_F(FrmOptionsTest, ABadFigureIsRefusedOnceWhicheverWayTheKeeperLeavesIt)
+{
+    enum Route { Click, SlowClick, AccessKey, Tab, Enter };
+    struct Case {
+        const char *name;
+        int box;
+        Route route;
+    };
+    const Case cases[] = {
+        {"click on its set button", 0, Click},  {"click on its set button", 1, Click},
+        {"slow click", 0, SlowClick},           {"access key", 0, AccessKey},
+        {"Tab", 0, Tab},                        {"Enter", 1, Enter},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " from box " + std::to_string(c.box));
+        FrmOptions dlg;
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+        typeInto(dlg, c.box, QStringLiteral("1x"));
+        QLineEdit *box = dlg.TxtSHX[c.box];
+        QPushButton *set = c.box == 0 ? dlg.CmdSet : dlg.CmdJia;
+        ShownBoxes boxes;
+        switch (c.route) {
+        case Click: QTest::mouseClick(set, Qt::LeftButton); break;
+        case SlowClick:
+            QTest::mousePress(set, Qt::LeftButton);
+            QTest::qWait(30);
+            QTest::mouseRelease(set, Qt::LeftButton);
+            break;
+        case AccessKey: QTest::keyClick(box, Qt::Key_S, Qt::AltModifier); break;
+        case Tab: QTest::keyClick(box, Qt::Key_Tab); break;
+        case Enter: QTest::keyClick(box, Qt::Key_Return); break;
+        }
+        // An access key presses its button a moment later; then any check still waiting for
+        // the focus to settle.
+        EXPECT_TRUE(QTest::qWaitFor([&boxes] { return !boxes.texts().isEmpty(); }));
+        QApplication::processEvents();
+        EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("必须填入阿拉伯数字！")}) << boxes.list();
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(box->selectedText(), QStringLiteral("1x"));
+        EXPECT_TRUE(key(QStringLiteral("失效间隔的天数"), QStringLiteral("间隔")).isEmpty());
+        EXPECT_TRUE(key(QStringLiteral("出库加成率"), QStringLiteral("加成")).isEmpty());
+    }
+    // 关闭 closes the dialog: no check of a box left behind.
+    FrmOptions dlg;
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    typeInto(dlg, 0, QStringLiteral("1x"));
+    ShownBoxes boxes;
+    QTest::mouseClick(dlg.CmdOK, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.list();
+    EXPECT_FALSE(dlg.isVisible());
 }
 
 TEST_F(FrmOptionsTest, StoredOptionsOutOfRangeSelectNothing)

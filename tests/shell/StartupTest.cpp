@@ -140,6 +140,39 @@ TEST_F(StartupTest, EachRefusalShowsItsMessageAndEndsTheProgram)
     }
 }
 
+TEST_F(StartupTest, ASecondStartBringsTheMinimisedFirstBackAsItWas)
+{
+    struct Case {
+        const char *what;
+        bool maximised;
+    };
+    const Case cases[] = {{"maximised", true}, {"at its own size", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::SingleInstance first(dir.path());
+        ASSERT_FALSE(PrevInstance(first));
+        FrmMain main;
+        main.resize(900, 600);
+        if (c.maximised)
+            main.showMaximized();
+        else
+            main.show();
+        const QSize before = main.size();
+        main.showMinimized(); // the keeper's minimise button
+
+        ASSERT_TRUE(main.isMinimized());
+
+        platform::SingleInstance second(dir.path());
+        EXPECT_TRUE(PrevInstance(second));
+        ASSERT_TRUE(QTest::qWaitFor([&main] { return !main.isMinimized(); }, 5000));
+        EXPECT_EQ(main.isMaximized(), c.maximised);
+        if (!c.maximised) {
+            EXPECT_EQ(main.size(), before);
+        }
+        EXPECT_TRUE(main.isVisible());
+    }
+}
+
 TEST_F(StartupTest, FirstStartAsksTheOrganisationThenLogsIn)
 {
     // No settings file yet: the program folder's Data is taken, where the delivered file is.

@@ -72,8 +72,7 @@ void TypingKeeper::type(const QString &keys)
     while (!m_ahead.isEmpty()) {
         const QChar key = m_ahead.front();
         m_ahead.remove(0, 1);
-        if (m_mode == Boxes::Shown)
-            (void)QTest::qWaitFor([] { return QApplication::focusWidget() && !boxWithFocus(); }, 1000);
+        settle();
         QWidget *target = QApplication::focusWidget();
         if (!target) {
             ADD_FAILURE() << "no control has the focus for the keys " << (QString(key) + m_ahead).toStdString();
@@ -81,6 +80,13 @@ void TypingKeeper::type(const QString &keys)
         }
         press(target, key);
     }
+    settle();
+}
+
+void TypingKeeper::settle()
+{
+    if (m_mode == Boxes::Shown)
+        (void)QTest::qWaitFor([] { return QApplication::focusWidget() && !boxWithFocus(); }, 1000);
 }
 
 platform::Answer TypingKeeper::message(const platform::MessageBoxSpec &spec)

@@ -27,6 +27,8 @@ public:
     TypingKeeper &operator=(const TypingKeeper &) = delete;
 
     void type(const QString &keys);
+    // With boxes shown: waits until a box that closed has given the focus back.
+    void settle();
     // Every box raised.
     const QList<platform::MessageBoxSpec> &boxes() const { return m_boxes; }
 

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -154,6 +155,9 @@ const AddCase kAddCases[] = {
     {"FrmProductOut", 8, 0, "CmbField_1", "CmbField_2", "renlingbumen", "认领部门"},
     {"FrmProductOutPatch", 8, 1, "CmbField_1", "CmbField_2", "renlingbumen", "认领部门"},
     {"FrmProductScrap", 9, 0, "CmbField_1", "CmbField_2", "renlingbumen", "认领部门"},
+    {"FrmSetProduct", 19, 0, "CmbField_4", "CmbField_5", "danwei", "单位"},
+    {"FrmSetProduct", 19, 0, "CmbField_5", "CmbField_6", "zubie", "组别"},
+    {"FrmSetProduct", 19, 0, "CmbField_6", "CmbField_7", "changshang", "厂商"},
 };
 
 class AddQuestionTest : public FieldAfterABoxTest, public ::testing::WithParamInterface<AddCase> {};
@@ -168,6 +172,9 @@ TEST_P(AddQuestionTest, WhatIsTypedAfterEitherAnswerReplacesTheNextField)
     QComboBox *field = combo(w, c.field);
     QComboBox *next = combo(w, c.next);
     ASSERT_TRUE(field && next);
+    // The catalogue fills its list, emptying its fields, just after it shows.
+    const auto *load = w->findChild<QTimer *>(QStringLiteral("TLoad"));
+    ASSERT_TRUE(QTest::qWaitFor([load] { return !load || !load->isActive(); }));
     const QString table = QString::fromLatin1(c.table);
     const QString names = QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(QString::fromUtf8(c.nameColumn), table);
     const auto registered = [&] {
@@ -185,8 +192,8 @@ TEST_P(AddQuestionTest, WhatIsTypedAfterEitherAnswerReplacesTheNextField)
     } answers[] = {{"n", "qqq", false}, {"y", "xyz", true}};
     for (const auto &a : answers) {
         const QString proposed = QStringLiteral("提议%1").arg(QLatin1String(a.answer));
-        next->setEditText(proposed);
         field->setFocus(Qt::TabFocusReason);
+        next->setEditText(proposed);
         TypingKeeper keeper(Boxes::Shown);
         keeper.type(QString::fromLatin1(a.name) + u'\n' + QLatin1String(a.answer));
         ASSERT_EQ(keeper.boxes().size(), 1) << a.answer;
@@ -194,6 +201,7 @@ TEST_P(AddQuestionTest, WhatIsTypedAfterEitherAnswerReplacesTheNextField)
         ASSERT_TRUE(reachedSelected(next)) << a.answer;
         keeper.type(QStringLiteral("ls"));
         EXPECT_EQ(next->currentText(), QStringLiteral("ls")) << a.answer;
+        next->setEditText(QString()); // so leaving it asks nothing
     }
     QStringList after = before;
     after << QStringLiteral("xyz");
@@ -205,7 +213,8 @@ TEST_P(AddQuestionTest, WhatIsTypedAfterEitherAnswerReplacesTheNextField)
 
 INSTANTIATE_TEST_SUITE_P(DocumentWindows, AddQuestionTest, ::testing::ValuesIn(kAddCases),
                          [](const auto &info) {
-                             return std::string(info.param.window) + (info.param.outMode ? "Batch" : "");
+                             return std::string(info.param.window) + (info.param.outMode ? "Batch" : "") + "_"
+                                    + info.param.field;
                          });
 
 // The checks of a save that send the keeper to a field: the 11-digit number question, a

@@ -271,6 +271,27 @@ TEST_F(FieldAfterABoxTest, TheFieldASaveCheckSendsTheKeeperToTakesWhatIsTyped)
     }
 }
 
+// A picker's register, a modal window, closes on a choice: the field after the one it filled
+// has the focus with its text selected.
+TEST_F(FieldAfterABoxTest, TheFieldAfterAPickerTakesWhatIsTyped)
+{
+    QWidget *w = open(8, "FrmProductOut");
+    ASSERT_NE(w, nullptr);
+    QComboBox *claimant = combo(w, "CmbField_2");
+    dialogs.expectDialog(QStringLiteral("FrmSetDepartment"), [](QDialog *) {
+        ModBase::PickDepartment = QStringLiteral("生化室");
+        return QDialog::Accepted;
+    });
+    TypingKeeper keeper(Boxes::Shown);
+    w->findChild<QPushButton *>(QStringLiteral("CmdAdd_0"))->click();
+    keeper.settle();
+    EXPECT_TRUE(dialogs.done());
+    EXPECT_EQ(combo(w, "CmbField_1")->currentText(), QStringLiteral("生化室"));
+    ASSERT_TRUE(reachedSelected(claimant));
+    keeper.type(QStringLiteral("ls"));
+    EXPECT_EQ(claimant->currentText(), QStringLiteral("ls"));
+}
+
 // The keeper typing in a field when a box comes keeps his text and caret: the box takes the
 // focus and gives it back, and the keys go on where they were.
 TEST_F(FieldAfterABoxTest, AFieldTheKeeperWasTypingInKeepsItsCaret)

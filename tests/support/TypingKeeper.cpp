@@ -54,6 +54,14 @@ QMessageBox *boxWithFocus()
     return focus ? qobject_cast<QMessageBox *>(focus->window()) : nullptr;
 }
 
+// The window manager gives the focus back to the window a box or a modal window came over;
+// the offscreen platform leaves no window active.
+void giveBack(QWidget *before)
+{
+    if (before && !QApplication::activeWindow())
+        before->activateWindow();
+}
+
 } // namespace
 
 TypingKeeper::TypingKeeper(Boxes boxes) : m_mode(boxes), m_replaced(&platform::dialogs())
@@ -115,12 +123,9 @@ platform::Answer TypingKeeper::showBox(const platform::MessageBoxSpec &spec)
     keys.setInterval(1);
     QObject::connect(&keys, &QTimer::timeout, [this] { pressOnBox(); });
     keys.start();
-    QPointer<QWidget> before = QApplication::activeWindow();
+    const QPointer<QWidget> before = QApplication::activeWindow();
     const platform::Answer answer = widgets.message(spec);
-    // The window manager gives the focus back to the window the box came over; the offscreen
-    // platform leaves no window active.
-    if (before && !QApplication::activeWindow())
-        before->activateWindow();
+    giveBack(before);
     return answer;
 }
 
@@ -145,7 +150,11 @@ void TypingKeeper::pressOnBox()
 
 int TypingKeeper::exec(QDialog *dialog)
 {
-    return m_replaced->exec(dialog);
+    const QPointer<QWidget> before = QApplication::activeWindow();
+    const int result = m_replaced->exec(dialog);
+    if (m_mode == Boxes::Shown)
+        giveBack(before);
+    return result;
 }
 
 QString TypingKeeper::browseFolder(QWidget *owner, const QString &title, const QString &startDir)

@@ -15,8 +15,9 @@
 // With Boxes::Shown each box is the program's real box, shown: it takes the focus from the
 // window and gives it back as it closes, and the keys that follow are pressed on it until
 // it closes (Enter or Space on its button, Esc, the letter of 是(&Y) or 否(&N)); when they
-// run out first, the keeper presses Enter. Between keys the window settles, as at a
-// keeper's pace.
+// run out first, the keeper presses Enter. A modal window goes on to the dialogs in place,
+// which show it; the focus comes back from it as from a box. Between keys the window
+// settles, as at a keeper's pace.
 class TypingKeeper final : public platform::Dialogs {
 public:
     enum class Boxes { Answered, Shown };

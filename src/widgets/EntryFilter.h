@@ -22,7 +22,8 @@ class QWidget;
 // behaviours it is given. So does the selection of a field the focus reaches: a box shown
 // on the way (a leave check's question or refusal, a picker) takes the focus before the
 // field hears of it and gives it back as the box closes; the text is selected then, as
-// Tab would have selected it, unless the keeper was in that field when the box came.
+// Tab would have selected it, unless the keeper was in that field when the box came or
+// clicked his way into it.
 class EntryFilter : public QObject {
     Q_OBJECT
 
@@ -72,6 +73,7 @@ private:
     QHash<const QWidget *, Behaviours> m_exempt;
     QMultiHash<QWidget *, QWidget *> m_companions;
     QPointer<QWidget> m_current; // the field the keeper is in, kept while a box has the focus
+    QPointer<QWidget> m_clicked; // the control a click is giving the focus to
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(EntryFilter::Behaviours)

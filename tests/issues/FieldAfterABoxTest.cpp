@@ -293,8 +293,9 @@ TEST_F(FieldAfterABoxTest, TheFieldAfterAPickerTakesWhatIsTyped)
 }
 
 // The keeper typing in a field when a box comes keeps his text and caret: the box takes the
-// focus and gives it back, and the keys go on where they were.
-TEST_F(FieldAfterABoxTest, AFieldTheKeeperWasTypingInKeepsItsCaret)
+// focus and gives it back, and the keys go on where they were. A click that moved on keeps
+// the caret it placed, the add question asked on the way.
+TEST_F(FieldAfterABoxTest, AFieldTheKeeperWasTypingInOrClickedIntoKeepsItsCaret)
 {
     QWidget *w = open(8, "FrmProductOut");
     ASSERT_NE(w, nullptr);
@@ -305,6 +306,17 @@ TEST_F(FieldAfterABoxTest, AFieldTheKeeperWasTypingInKeepsItsCaret)
     platform::msgBox(QStringLiteral("提示"));
     keeper.type(QStringLiteral("z"));
     EXPECT_EQ(department->currentText(), QStringLiteral("jzy"));
+
+    QLineEdit *claimant = combo(w, "CmbField_2")->lineEdit();
+    ASSERT_EQ(claimant->text(), QStringLiteral("张三"));
+    QTest::mouseClick(claimant, Qt::LeftButton, {}, QPoint(claimant->width() - 4, claimant->height() / 2)); // after the text
+    keeper.settle();
+    ASSERT_EQ(keeper.boxes().size(), 2);
+    EXPECT_TRUE(keeper.boxes().at(1).text.startsWith(QStringLiteral("添加新的认领部门")));
+    ASSERT_TRUE(focusIn(combo(w, "CmbField_2")));
+    EXPECT_FALSE(claimant->hasSelectedText());
+    keeper.type(QStringLiteral("1"));
+    EXPECT_EQ(claimant->text(), QStringLiteral("张三1"));
 }
 
 } // namespace

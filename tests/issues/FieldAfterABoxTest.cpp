@@ -218,8 +218,8 @@ INSTANTIATE_TEST_SUITE_P(DocumentWindows, AddQuestionTest, ::testing::ValuesIn(k
                          });
 
 // The checks of a save that send the keeper to a field: the 11-digit number question, a
-// refusal that lists the choices, the width question of a register; the box answered by
-// Enter, then a code typed.
+// refusal that lists the choices, the width questions of a register and of the catalogue;
+// the box answered by Enter, then a code typed.
 TEST_F(FieldAfterABoxTest, TheFieldASaveCheckSendsTheKeeperToTakesWhatIsTyped)
 {
     {
@@ -268,6 +268,23 @@ TEST_F(FieldAfterABoxTest, TheFieldASaveCheckSendsTheKeeperToTakesWhatIsTyped)
         keeper.type(QStringLiteral("jyk"));
         EXPECT_EQ(combo(w.get(), "CmbField_1")->currentText(), QStringLiteral("jyk"));
         EXPECT_EQ(rows(QStringLiteral("renlingbumen")), departments);
+    }
+    {
+        QWidget *w = open(19, "FrmSetProduct");
+        ASSERT_NE(w, nullptr);
+        const auto *load = w->findChild<QTimer *>(QStringLiteral("TLoad"));
+        ASSERT_TRUE(QTest::qWaitFor([load] { return !load || !load->isActive(); }));
+        const qint64 reagents = rows(QStringLiteral("shijijibenxinxi"));
+        typeInto(combo(w, "CmbField_0"), QStringLiteral("一个名字非常非常长的试剂名称"));
+        TypingKeeper keeper(Boxes::Shown);
+        w->findChild<QPushButton *>(QStringLiteral("CmdSet_1"))->click();
+        keeper.settle();
+        ASSERT_EQ(keeper.boxes().size(), 1);
+        EXPECT_TRUE(keeper.boxes().at(0).text.startsWith(QStringLiteral("试剂名称设置过长")));
+        ASSERT_TRUE(reachedSelected(combo(w, "CmbField_0")));
+        keeper.type(QStringLiteral("dm"));
+        EXPECT_EQ(combo(w, "CmbField_0")->currentText(), QStringLiteral("dm"));
+        EXPECT_EQ(rows(QStringLiteral("shijijibenxinxi")), reagents);
     }
 }
 

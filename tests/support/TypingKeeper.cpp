@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -121,7 +122,9 @@ platform::Answer TypingKeeper::showBox(const platform::MessageBoxSpec &spec)
     platform::setDialogs(this);
     QTimer keys;
     keys.setInterval(1);
-    QObject::connect(&keys, &QTimer::timeout, [this] { pressOnBox(); });
+    QElapsedTimer shown;
+    shown.start();
+    QObject::connect(&keys, &QTimer::timeout, &keys, [this, &shown] { pressOnBox(shown.hasExpired(5000)); });
     keys.start();
     const QPointer<QWidget> before = QApplication::activeWindow();
     const platform::Answer answer = widgets.message(spec);
@@ -129,11 +132,18 @@ platform::Answer TypingKeeper::showBox(const platform::MessageBoxSpec &spec)
     return answer;
 }
 
-void TypingKeeper::pressOnBox()
+void TypingKeeper::pressOnBox(bool late)
 {
-    QMessageBox *box = boxWithFocus();
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
     if (!box)
         return;
+    if (box != boxWithFocus()) {
+        if (late) {
+            ADD_FAILURE() << "the box never took the focus: " << box->text().toStdString();
+            box->reject();
+        }
+        return;
+    }
     // A button's letter presses it with a short animation: the box is closing.
     const QList<QAbstractButton *> buttons = box->findChildren<QAbstractButton *>();
     for (const QAbstractButton *b : buttons)

@@ -43,7 +43,8 @@ public:
 
 private:
     platform::Answer showBox(const platform::MessageBoxSpec &spec);
-    void pressOnBox();
+    // late: the box has had time enough to take the focus.
+    void pressOnBox(bool late);
 
     Boxes m_mode;
     platform::Dialogs *m_replaced;

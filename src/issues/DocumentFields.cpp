@@ -133,14 +133,14 @@ void DocumentFields::CmdAdd_Click(int index)
         if (FrmMain::commandEnabled(kDepartmentsRight))
             showPicker(QStringLiteral("FrmSetDepartment"));
         m_c.department->setEditText(ModBase::PickDepartment);
-        m_c.claimant->setFocus();
+        focusRefilled(m_c.claimant);
     } else {
         ModBase::PickClaimant = m_c.claimant->currentText();
         if (FrmMain::commandEnabled(kClaimantsRight))
             showPicker(QStringLiteral("FrmSetHandling"));
         m_c.claimant->setEditText(ModBase::PickClaimant);
         if (m_c.afterClaimant)
-            m_c.afterClaimant->setFocus();
+            focusRefilled(m_c.afterClaimant);
     }
     ModBase::PickMode = false;
 }

@@ -358,7 +358,7 @@ void FrmProductIn::PickReagent(qint32 reagentId, const QString &name, const QStr
     // The list goes first, so that leaving the reagent field takes nothing over the pick.
     ModData::ResetGrid(GridTip);
     ChildFrame::activateFrameOf(this);
-    CmbField[4]->setFocus();
+    focusRefilled(CmbField[4]);
 }
 
 bool FrmProductIn::PrintHandOff()
@@ -524,7 +524,7 @@ void FrmProductIn::CmdAdd_Click(int index)
         if (FrmMain::commandEnabled(kSuppliersRight))
             showPicker(QStringLiteral("FrmSetSupplier"));
         CmbField[1]->setEditText(ModBase::PickGYS);
-        CmbField[2]->setFocus();
+        focusRefilled(CmbField[2]);
         ModBase::PickMode = false;
         break;
     case 2:

@@ -5,6 +5,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -179,6 +180,7 @@ bool EntryFilter::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::FocusIn:
     case QEvent::FocusOut:
+        followFocus(field, static_cast<QFocusEvent *>(event));
         // Every field, not only this one: a message box shown while the focus moves (a
         // leave check) can send the focus back before the field it was going to learns of it.
         for (QWidget *f : std::as_const(m_fields))
@@ -209,6 +211,34 @@ bool EntryFilter::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return false;
+}
+
+void EntryFilter::followFocus(QWidget *field, const QFocusEvent *event)
+{
+    const Qt::FocusReason reason = event->reason();
+    if (event->type() == QEvent::FocusOut) {
+        // Only a move to another control of the window takes the keeper out of the field: a
+        // box, a menu or another window having the focus for a while does not.
+        QWidget *next = QApplication::focusWidget();
+        if (next && next != field && !field->isAncestorOf(next) && m_window->isAncestorOf(next)) {
+            if (field == m_current)
+                m_current = nullptr;
+            m_clicked = reason == Qt::MouseFocusReason ? next : nullptr;
+        }
+        return;
+    }
+    // The focus comes back from a box or a popup to a field the keeper was not in: it was
+    // sent there (by Tab, Enter, a refusal) while the box had the focus. A click there has
+    // placed the caret.
+    const bool clicked = m_clicked && holds(field, m_clicked);
+    if ((reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) && field != m_current && !clicked) {
+        auto *combo = qobject_cast<QComboBox *>(field);
+        QLineEdit *edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit *>(field);
+        if (edit && !edit->isReadOnly())
+            edit->selectAll();
+    }
+    m_current = field;
+    m_clicked = nullptr;
 }
 
 void EntryFilter::updateColour(QWidget *field)

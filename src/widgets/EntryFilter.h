@@ -4,8 +4,10 @@
 #include <QHash>
 #include <QMultiHash>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 
+class QFocusEvent;
 class QPushButton;
 class QWidget;
 
@@ -17,7 +19,11 @@ class QWidget;
 // one). The mouse wheel over a field the keeper is not in neither changes it nor gives it
 // the focus, and a line edit or editable combo box never takes a line break
 // (keepOneLine); those rules hold in every window the filter is installed in, whatever
-// behaviours it is given.
+// behaviours it is given. So does the selection of a field the focus reaches: a box shown
+// on the way (a leave check's question or refusal, a picker) takes the focus before the
+// field hears of it and gives it back as the box closes; the text is selected then, as
+// Tab would have selected it, unless the keeper was in that field when the box came or
+// clicked his way into it.
 class EntryFilter : public QObject {
     Q_OBJECT
 
@@ -54,6 +60,7 @@ private:
     bool pressButton(QPushButton *button, QEvent *event);
     bool exempted(const QWidget *control, Behaviour behaviour) const;
     bool escExemptAtFocus() const;
+    void followFocus(QWidget *field, const QFocusEvent *event);
     void updateColour(QWidget *field);
     void nextField();
     void closeWindow();
@@ -65,6 +72,8 @@ private:
     QSet<QObject *> m_buttons;
     QHash<const QWidget *, Behaviours> m_exempt;
     QMultiHash<QWidget *, QWidget *> m_companions;
+    QPointer<QWidget> m_current; // the field the keeper is in, kept while a box has the focus
+    QPointer<QWidget> m_clicked; // the control a click is giving the focus to
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(EntryFilter::Behaviours)

@@ -1,7 +1,12 @@
 #include "TypingKeeper.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -31,9 +36,36 @@ platform::Answer firstButton(platform::Buttons buttons)
     }
 }
 
+void press(QWidget *target, QChar key)
+{
+    if (key == u'\n')
+        QTest::keyClick(target, Qt::Key_Return);
+    else if (key == u'\t')
+        QTest::keyClick(target, Qt::Key_Tab);
+    else if (key == u'\x1b')
+        QTest::keyClick(target, Qt::Key_Escape);
+    else
+        QTest::keyClicks(target, QString(key));
+}
+
+// A box shown takes the focus once the window system has made it active.
+QMessageBox *boxWithFocus()
+{
+    QWidget *focus = QApplication::focusWidget();
+    return focus ? qobject_cast<QMessageBox *>(focus->window()) : nullptr;
+}
+
+// The window manager gives the focus back to the window a box or a modal window came over;
+// the offscreen platform leaves no window active.
+void giveBack(QWidget *before)
+{
+    if (before && !QApplication::activeWindow())
+        before->activateWindow();
+}
+
 } // namespace
 
-TypingKeeper::TypingKeeper() : m_replaced(&platform::dialogs())
+TypingKeeper::TypingKeeper(Boxes boxes) : m_mode(boxes), m_replaced(&platform::dialogs())
 {
     platform::setDialogs(this);
 }
@@ -49,23 +81,28 @@ void TypingKeeper::type(const QString &keys)
     while (!m_ahead.isEmpty()) {
         const QChar key = m_ahead.front();
         m_ahead.remove(0, 1);
+        settle();
         QWidget *target = QApplication::focusWidget();
         if (!target) {
             ADD_FAILURE() << "no control has the focus for the keys " << (QString(key) + m_ahead).toStdString();
             return;
         }
-        if (key == u'\n')
-            QTest::keyClick(target, Qt::Key_Return);
-        else if (key == u'\t')
-            QTest::keyClick(target, Qt::Key_Tab);
-        else
-            QTest::keyClicks(target, QString(key));
+        press(target, key);
     }
+    settle();
+}
+
+void TypingKeeper::settle()
+{
+    if (m_mode == Boxes::Shown)
+        (void)QTest::qWaitFor([] { return QApplication::focusWidget() && !boxWithFocus(); }, 1000);
 }
 
 platform::Answer TypingKeeper::message(const platform::MessageBoxSpec &spec)
 {
     m_boxes.append(spec);
+    if (m_mode == Boxes::Shown)
+        return showBox(spec);
     // The keys that follow go to the box until one presses its default button; when they
     // run out first, the keeper looks up and presses Enter.
     while (!m_ahead.isEmpty()) {
@@ -77,9 +114,57 @@ platform::Answer TypingKeeper::message(const platform::MessageBoxSpec &spec)
     return hasButton(spec.buttons, spec.defaultButton) ? spec.defaultButton : firstButton(spec.buttons);
 }
 
+platform::Answer TypingKeeper::showBox(const platform::MessageBoxSpec &spec)
+{
+    // The widget-based dialogs are the ones in place when none is installed.
+    platform::setDialogs(nullptr);
+    platform::Dialogs &widgets = platform::dialogs();
+    platform::setDialogs(this);
+    QTimer keys;
+    keys.setInterval(1);
+    QElapsedTimer shown;
+    shown.start();
+    QObject::connect(&keys, &QTimer::timeout, &keys, [this, &shown] { pressOnBox(shown.hasExpired(5000)); });
+    keys.start();
+    const QPointer<QWidget> before = QApplication::activeWindow();
+    const platform::Answer answer = widgets.message(spec);
+    giveBack(before);
+    return answer;
+}
+
+void TypingKeeper::pressOnBox(bool late)
+{
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box)
+        return;
+    if (box != boxWithFocus()) {
+        if (late) {
+            ADD_FAILURE() << "the box never took the focus: " << box->text().toStdString();
+            box->reject();
+        }
+        return;
+    }
+    // A button's letter presses it with a short animation: the box is closing.
+    const QList<QAbstractButton *> buttons = box->findChildren<QAbstractButton *>();
+    for (const QAbstractButton *b : buttons)
+        if (b->isDown())
+            return;
+    if (m_ahead.isEmpty()) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        return;
+    }
+    const QChar key = m_ahead.front();
+    m_ahead.remove(0, 1);
+    press(QApplication::focusWidget(), key);
+}
+
 int TypingKeeper::exec(QDialog *dialog)
 {
-    return m_replaced->exec(dialog);
+    const QPointer<QWidget> before = QApplication::activeWindow();
+    const int result = m_replaced->exec(dialog);
+    if (m_mode == Boxes::Shown)
+        giveBack(before);
+    return result;
 }
 
 QString TypingKeeper::browseFolder(QWidget *owner, const QString &title, const QString &startDir)

@@ -1,6 +1,6 @@
 #include "RecordingShell.h"
 #include "ScriptedDialogs.h"
-#include "ShownBoxes.h"
+#include "TypingKeeper.h"
 #include "StoreFixture.h"
 #include "shell/FrmLogin.h"
 #include "shell/FrmMain.h"
@@ -217,10 +217,11 @@ TEST_F(FrmLoginTest, TheNameIsTriedAsTypedNeverCompletedToAUserItBegins)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), login.txtPassWord);
         QTest::keyClicks(login.txtPassWord, QString::fromLatin1(c.password));
-        ShownBoxes boxes;
+        TypingKeeper boxes(TypingKeeper::Boxes::Shown);
         QTest::keyClick(login.txtPassWord, Qt::Key_Return);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("无此用户或已离开当前岗位！")}) << boxes.list();
+        boxes.settle();
+        EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("无此用户或已离开当前岗位！")}) << boxes.texts().join(u'\n').toStdString();
         EXPECT_FALSE(LoginOK);
         EXPECT_TRUE(login.isVisible());
         EXPECT_TRUE(login.CmbUserName->currentText().isEmpty());

@@ -1,5 +1,5 @@
 #include "ScriptedDialogs.h"
-#include "ShownBoxes.h"
+#include "TypingKeeper.h"
 #include "TempFolder.h"
 #include "shell/FrmOptions.h"
 #include "shell/ModBase.h"
@@ -199,7 +199,7 @@ TEST_F(FrmOptionsTest, ABadFigureIsRefusedOnceWhicheverWayTheKeeperLeavesIt)
         typeInto(dlg, c.box, QStringLiteral("1x"));
         QLineEdit *box = dlg.TxtSHX[c.box];
         QPushButton *set = c.box == 0 ? dlg.CmdSet : dlg.CmdJia;
-        ShownBoxes boxes;
+        TypingKeeper boxes(TypingKeeper::Boxes::Shown);
         switch (c.route) {
         case Click: QTest::mouseClick(set, Qt::LeftButton); break;
         case SlowClick:
@@ -215,7 +215,7 @@ TEST_F(FrmOptionsTest, ABadFigureIsRefusedOnceWhicheverWayTheKeeperLeavesIt)
         // the focus to settle.
         EXPECT_TRUE(QTest::qWaitFor([&boxes] { return !boxes.texts().isEmpty(); }));
         QApplication::processEvents();
-        EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("必须填入阿拉伯数字！")}) << boxes.list();
+        EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("必须填入阿拉伯数字！")}) << boxes.texts().join(u'\n').toStdString();
         EXPECT_EQ(QApplication::focusWidget(), box);
         EXPECT_EQ(box->selectedText(), QStringLiteral("1x"));
         EXPECT_TRUE(key(QStringLiteral("失效间隔的天数"), QStringLiteral("间隔")).isEmpty());
@@ -226,10 +226,10 @@ TEST_F(FrmOptionsTest, ABadFigureIsRefusedOnceWhicheverWayTheKeeperLeavesIt)
     dlg.show();
     QApplication::setActiveWindow(&dlg);
     typeInto(dlg, 0, QStringLiteral("1x"));
-    ShownBoxes boxes;
+    TypingKeeper boxes(TypingKeeper::Boxes::Shown);
     QTest::mouseClick(dlg.CmdOK, Qt::LeftButton);
     QApplication::processEvents();
-    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.list();
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'\n').toStdString();
     EXPECT_FALSE(dlg.isVisible());
 }
 

@@ -98,6 +98,14 @@ void TypingKeeper::settle()
         (void)QTest::qWaitFor([] { return QApplication::focusWidget() && !boxWithFocus(); }, 1000);
 }
 
+QStringList TypingKeeper::texts() const
+{
+    QStringList texts;
+    for (const platform::MessageBoxSpec &box : m_boxes)
+        texts << box.text;
+    return texts;
+}
+
 platform::Answer TypingKeeper::message(const platform::MessageBoxSpec &spec)
 {
     m_boxes.append(spec);

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // A keeper typing at a keeper's pace, eyes on the paper: each key goes to the control with
 // the focus, and a message box raised meanwhile takes the keys that follow it, as a real
@@ -32,6 +33,8 @@ public:
     void settle();
     // Every box raised.
     const QList<platform::MessageBoxSpec> &boxes() const { return m_boxes; }
+    // The text of every box raised, in order.
+    QStringList texts() const;
 
     platform::Answer message(const platform::MessageBoxSpec &spec) override;
     int exec(QDialog *dialog) override;

@@ -1,7 +1,6 @@
 #include "BenchSupport.h"
 
 #include "dao/Database.h"
-#include "dao/PresenceLock.h"
 #include "schema/RepairedStore.h"
 #include "shell/ModBase.h"
 #include "shell/ModData.h"
@@ -64,19 +63,5 @@ void Repair_program(benchmark::State &state)
     state.counters["damaged_page"] = static_cast<double>(page);
 }
 BENCHMARK(Repair_program)->Name("repair/program")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-void Repair_bare(benchmark::State &state)
-{
-    bench::ProgramFolder folder(true);
-    ModData::CloseAll();
-    const QString target = folder.path() + QStringLiteral("/copy.dat");
-    for (auto _ : state) {
-        QFile::remove(target);
-        QFile::copy(folder.databaseFile(), target);
-        benchmark::DoNotOptimize(
-            dao::Database::open(target, ModBase::DBPassword)->scalar(QStringLiteral("PRAGMA integrity_check")));
-    }
-}
-BENCHMARK(Repair_bare)->Name("repair/bare")->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "PageReader.h"
 
 #include "DaoError.h"
+#include "Statement.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -37,13 +38,10 @@ PageReader::PageReader(const QString &damaged, const QString &key, int kdfIterat
     }
     try {
         open();
-        const auto pragma = [this](const char *sql) {
-            sqlite3_stmt *s = nullptr;
-            qint64 value = 0;
-            if (sqlite3_prepare_v2(m_db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
-                value = sqlite3_column_int64(s, 0);
-            sqlite3_finalize(s);
-            return value;
+        const auto pragma = [this](const QByteArray &sql) {
+            Statement s;
+            return prepareTolerant(m_db, sql, s) && sqlite3_step(s.stmt) == SQLITE_ROW ? sqlite3_column_int64(s.stmt, 0)
+                                                                                       : qint64(0);
         };
         const qint64 pageSize = pragma("PRAGMA page_size");
         m_pages = source.size() / pageSize;
@@ -53,13 +51,11 @@ PageReader::PageReader(const QString &damaged, const QString &key, int kdfIterat
             != SQLITE_OK)
             throw DaoError(ErrGeneric, QString::fromUtf8(sqlite3_errmsg(m_db)));
         const QByteArray fill = "INSERT INTO " + kFiller + " VALUES(zeroblob(?))";
-        while (pragma("PRAGMA page_count") < m_pages) {
-            sqlite3_stmt *s = nullptr;
-            sqlite3_prepare_v2(m_db, fill.constData(), -1, &s, nullptr);
-            sqlite3_bind_int64(s, 1, std::min<qint64>(16 * kPiece, (m_pages - pragma("PRAGMA page_count")) * pageSize));
-            const int rc = sqlite3_step(s);
-            sqlite3_finalize(s);
-            if (rc != SQLITE_DONE)
+        for (qint64 count; (count = pragma("PRAGMA page_count")) < m_pages;) {
+            Statement s;
+            prepareTolerant(m_db, fill, s);
+            sqlite3_bind_int64(s.stmt, 1, std::min<qint64>(16 * kPiece, (m_pages - count) * pageSize));
+            if (const int rc = sqlite3_step(s.stmt); rc != SQLITE_DONE)
                 throw DaoError(ErrGeneric, QString::fromUtf8(sqlite3_errmsg(m_db)), rc);
         }
         close();

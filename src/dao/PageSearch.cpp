@@ -16,7 +16,6 @@ constexpr qint64 kBatch = 500;
 constexpr int kProbeColumns = 32;
 // The default of a probe's column: what a field the row does not hold reads as.
 const QByteArray kAbsent = QByteArrayLiteral("vd-absent");
-const QString kSequence = QStringLiteral("sqlite_sequence");
 
 QString pageTable(qint64 page)
 {
@@ -200,7 +199,7 @@ bool catalogueRow(sqlite3_stmt *s, int at, CatalogueEntry &entry)
 // indexes and triggers.
 QList<FoundTable> searchPages(PageReader &pages, const RepairLayout &layout, Catalogue &catalogue)
 {
-    QList<CatalogueEntry> found;
+    Catalogue found;
     QStringList names = catalogue.tables();
     QHash<qint64, QByteArray> shapes;
     for (qint64 first = 2; first <= pages.pageCount() && !someLayoutWhole(layout, names); first += kBatch) {
@@ -219,11 +218,9 @@ QList<FoundTable> searchPages(PageReader &pages, const RepairLayout &layout, Cat
                 continue;
             }
             do {
-                if (catalogue.has(e.name) || std::ranges::any_of(found, [&](const CatalogueEntry &f) {
-                        return f.name.compare(e.name, Qt::CaseInsensitive) == 0;
-                    }))
+                if (catalogue.has(e.name) || found.has(e.name))
                     continue;
-                found.append(e);
+                found.entries.append(e);
                 if (e.type == u"table")
                     names.append(e.name);
             } while (sqlite3_step(s.stmt) == SQLITE_ROW && catalogueRow(s.stmt, 0, e));
@@ -233,12 +230,12 @@ QList<FoundTable> searchPages(PageReader &pages, const RepairLayout &layout, Cat
     const QList<CatalogueEntry> likeliest = likeliestLayout(layout, names);
     const QStringList kept = layout.layouts.isEmpty() ? names : namesOf(likeliest);
     QStringList tables = catalogue.tables();
-    for (const CatalogueEntry &e : std::as_const(found))
+    for (const CatalogueEntry &e : std::as_const(found.entries))
         if (e.type == u"table" && (kept.contains(e.name) || e.name == kSequence)) {
             catalogue.entries.append(e);
             tables.append(e.name);
         }
-    for (const CatalogueEntry &e : std::as_const(found))
+    for (const CatalogueEntry &e : std::as_const(found.entries))
         if (e.type != u"table" && tables.contains(e.table, Qt::CaseInsensitive))
             catalogue.entries.append(e);
 

@@ -7,6 +7,9 @@ struct sqlite3_stmt;
 
 namespace dao {
 
+// The engine's table of the counters of AUTOINCREMENT keys.
+inline const QString kSequence = QStringLiteral("sqlite_sequence");
+
 // The engine's list of tables as far as it could be read.
 struct Catalogue {
     QList<CatalogueEntry> entries;

@@ -18,7 +18,6 @@ namespace {
 
 constexpr qint64 kFirstRowid = std::numeric_limits<qint64>::min();
 constexpr qint64 kLastRowid = std::numeric_limits<qint64>::max();
-const QString kSequence = QStringLiteral("sqlite_sequence");
 
 QString freeName(const QString &base)
 {

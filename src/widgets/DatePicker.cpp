@@ -324,25 +324,16 @@ void DatePicker::focusInEvent(QFocusEvent *event)
 {
     setRefusingLeave(this, false); // in case the move it was set for never came
     QDateEdit::focusInEvent(event);
-    switch (event->reason()) {
-    case Qt::MouseFocusReason:
+    if (event->reason() == Qt::MouseFocusReason)
         return; // the click selects the part under the pointer
-    case Qt::ActiveWindowFocusReason:
-    case Qt::PopupFocusReason:
-        if (!m_typed.isEmpty()) {
-            if (m_refused)
-                showRefused();
-            else
-                showTyping();
-            return;
-        }
-        break;
-    default:
-        if (m_refused) {
-            showRefused();
-            return;
-        }
-        break;
+    if (m_refused) {
+        showRefused();
+        return;
+    }
+    if ((event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+        && !m_typed.isEmpty()) {
+        showTyping();
+        return;
     }
     // Sent back by a question ("返回修改？") or a window closing, the field would have no
     // part selected: typing starts on the year again.

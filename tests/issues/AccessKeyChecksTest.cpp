@@ -1,3 +1,4 @@
+#include "DateMessages.h"
 #include "EveryWindowFixture.h"
 
 #include <QApplication>
@@ -9,9 +10,6 @@
 using platform::Answer;
 
 namespace {
-
-const QString kYearQuestion =
-    QStringLiteral("您输入的年份可能有误！请检查...") + QString(11, u' ') + QStringLiteral("\n\n返回修改？");
 
 // A document window with a whole line typed, its entry date and the flag its lines are stored
 // with.
@@ -104,13 +102,13 @@ TEST_P(AccessKeyChecksTest, TheYearQuestionAnsweredGoBackStopsTheSave)
     QTest::keyClicks(date, QStringLiteral("2025-12-30"));
     const qint64 lines = count(QStringLiteral("shijibiandongdengji"));
 
-    dialogs.expectExact(kYearQuestion, Answer::Ok);
+    dialogs.expectExact(yearQuestion(), Answer::Ok);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
     EXPECT_TRUE(dialogs.done());
     EXPECT_EQ(count(QStringLiteral("shijibiandongdengji")), lines);
     EXPECT_EQ(QApplication::focusWidget(), date);
 
-    dialogs.expectExact(kYearQuestion, Answer::Cancel);
+    dialogs.expectExact(yearQuestion(), Answer::Cancel);
     if (*c.saved)
         dialogs.expectExact(QString::fromUtf8(c.saved));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
@@ -129,7 +127,7 @@ TEST_P(AccessKeyChecksTest, AnImpossibleDateStopsTheSaveWithItsOwnRefusal)
     const qint64 lines = count(QStringLiteral("shijibiandongdengji"));
     for (const char *keys : {"2025-11-31", "2025-0"}) {
         QTest::keyClicks(date, QString::fromLatin1(keys));
-        dialogs.expectExact(QStringLiteral("“%1”不是有效的日期！\n\n请重新输入。").arg(QLatin1String(keys)));
+        dialogs.expectExact(noDateMessage(QLatin1String(keys)));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
         EXPECT_TRUE(dialogs.done()) << keys;
         EXPECT_EQ(count(QStringLiteral("shijibiandongdengji")), lines) << keys;

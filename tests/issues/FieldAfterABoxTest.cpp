@@ -1,3 +1,4 @@
+#include "DateMessages.h"
 #include "EveryWindowFixture.h"
 #include "TypingKeeper.h"
 
@@ -18,9 +19,6 @@
 namespace {
 
 using Boxes = TypingKeeper::Boxes;
-
-const QString kYearQuestion =
-    QStringLiteral("您输入的年份可能有误！请检查...") + QString(11, u' ') + QStringLiteral("\n\n返回修改？");
 
 class FieldAfterABoxTest : public EveryWindowFixture {
 protected:
@@ -46,6 +44,19 @@ protected:
     static QComboBox *combo(QWidget *w, const char *name)
     {
         return w->findChild<QComboBox *>(QString::fromLatin1(name));
+    }
+    // The click on `button` meets one box, beginning with `box`, that sends the keeper to
+    // `field` with its text selected; `keys` typed then replace that text.
+    static void sentBackTo(QWidget *w, const char *button, const QString &box, const char *field, const QString &keys)
+    {
+        TypingKeeper keeper(Boxes::Shown);
+        w->findChild<QPushButton *>(QString::fromLatin1(button))->click();
+        keeper.settle();
+        ASSERT_EQ(keeper.boxes().size(), 1);
+        EXPECT_TRUE(keeper.boxes().at(0).text.startsWith(box));
+        ASSERT_TRUE(reachedSelected(combo(w, field)));
+        keeper.type(keys);
+        EXPECT_EQ(combo(w, field)->currentText(), keys);
     }
     // The focus is in the field with its whole text, which is not empty, selected.
     static ::testing::AssertionResult reachedSelected(QComboBox *field)
@@ -76,7 +87,7 @@ TEST_F(FieldAfterABoxTest, TheIssueWalkAfterTheYearQuestionStoresWhatWasTyped)
     TypingKeeper keeper(Boxes::Shown);
     keeper.type(QStringLiteral("\t2027\n\x1bshs\nls\nxjys\n1\n\n\n"));
     ASSERT_EQ(keeper.boxes().size(), 1);
-    EXPECT_EQ(keeper.boxes().at(0).text, kYearQuestion);
+    EXPECT_EQ(keeper.boxes().at(0).text, yearQuestion());
     ASSERT_EQ(issueLines(), lines + 1);
     EXPECT_EQ(latestClaim(), (QStringList{QStringLiteral("生化室"), QStringLiteral("李四")}));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT MAX(登记日期) FROM shijibiandongdengji")).toDate(), QDate(2027, 1, 15));
@@ -117,7 +128,7 @@ TEST_P(YearQuestionTest, WhatIsTypedAfterEitherAnswerReplacesWhatTheFocusReached
     date->setFocus(Qt::TabFocusReason);
     keeper.type(QStringLiteral("2028\n\n"));
     ASSERT_EQ(keeper.boxes().size(), 1);
-    EXPECT_EQ(keeper.boxes().at(0).text, kYearQuestion);
+    EXPECT_EQ(keeper.boxes().at(0).text, yearQuestion());
     ASSERT_TRUE(focusIn(date));
     keeper.type(QStringLiteral("2026\t"));
     EXPECT_EQ(keeper.boxes().size(), 1);
@@ -231,27 +242,13 @@ TEST_F(FieldAfterABoxTest, TheFieldASaveCheckSendsTheKeeperToTakesWhatIsTyped)
         typeInto(combo(w, "CmbField_4"), QStringLiteral("B9"));
         typeInto(combo(w, "CmbField_5"), QStringLiteral("1"));
         typeInto(combo(w, "CmbField_6"), QStringLiteral("2"));
-        TypingKeeper keeper(Boxes::Shown);
-        w->findChild<QPushButton *>(QStringLiteral("CmdSave"))->click();
-        keeper.settle();
-        ASSERT_EQ(keeper.boxes().size(), 1);
-        EXPECT_TRUE(keeper.boxes().at(0).text.startsWith(QStringLiteral("检测到不标准的入库单号")));
-        ASSERT_TRUE(reachedSelected(combo(w, "CmbField_0")));
-        keeper.type(QStringLiteral("20260115009"));
-        EXPECT_EQ(combo(w, "CmbField_0")->currentText(), QStringLiteral("20260115009"));
+        sentBackTo(w, "CmdSave", QStringLiteral("检测到不标准的入库单号"), "CmbField_0", QStringLiteral("20260115009"));
     }
     {
         QWidget *w = open(8, "FrmProductOut");
         ASSERT_NE(w, nullptr);
         typeInto(combo(w, "CmbField_2"), QString());
-        TypingKeeper keeper(Boxes::Shown);
-        w->findChild<QPushButton *>(QStringLiteral("CmdSave"))->click();
-        keeper.settle();
-        ASSERT_EQ(keeper.boxes().size(), 1);
-        EXPECT_TRUE(keeper.boxes().at(0).text.startsWith(QStringLiteral("认领人不能为空")));
-        ASSERT_TRUE(reachedSelected(combo(w, "CmbField_2")));
-        keeper.type(QStringLiteral("ls"));
-        EXPECT_EQ(combo(w, "CmbField_2")->currentText(), QStringLiteral("ls"));
+        sentBackTo(w, "CmdSave", QStringLiteral("认领人不能为空"), "CmbField_2", QStringLiteral("ls"));
     }
     {
         const auto w = std::make_unique<FrmSetDepartment>();
@@ -259,14 +256,7 @@ TEST_F(FieldAfterABoxTest, TheFieldASaveCheckSendsTheKeeperToTakesWhatIsTyped)
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
         const qint64 departments = rows(QStringLiteral("renlingbumen"));
         typeInto(combo(w.get(), "CmbField_1"), QStringLiteral("五个汉字呀"));
-        TypingKeeper keeper(Boxes::Shown);
-        w->findChild<QPushButton *>(QStringLiteral("CmdSet_1"))->click();
-        keeper.settle();
-        ASSERT_EQ(keeper.boxes().size(), 1);
-        EXPECT_TRUE(keeper.boxes().at(0).text.startsWith(QStringLiteral("字段内容设置过长")));
-        ASSERT_TRUE(reachedSelected(combo(w.get(), "CmbField_1")));
-        keeper.type(QStringLiteral("jyk"));
-        EXPECT_EQ(combo(w.get(), "CmbField_1")->currentText(), QStringLiteral("jyk"));
+        sentBackTo(w.get(), "CmdSet_1", QStringLiteral("字段内容设置过长"), "CmbField_1", QStringLiteral("jyk"));
         EXPECT_EQ(rows(QStringLiteral("renlingbumen")), departments);
     }
     {
@@ -276,14 +266,7 @@ TEST_F(FieldAfterABoxTest, TheFieldASaveCheckSendsTheKeeperToTakesWhatIsTyped)
         ASSERT_TRUE(QTest::qWaitFor([load] { return !load || !load->isActive(); }));
         const qint64 reagents = rows(QStringLiteral("shijijibenxinxi"));
         typeInto(combo(w, "CmbField_0"), QStringLiteral("一个名字非常非常长的试剂名称"));
-        TypingKeeper keeper(Boxes::Shown);
-        w->findChild<QPushButton *>(QStringLiteral("CmdSet_1"))->click();
-        keeper.settle();
-        ASSERT_EQ(keeper.boxes().size(), 1);
-        EXPECT_TRUE(keeper.boxes().at(0).text.startsWith(QStringLiteral("试剂名称设置过长")));
-        ASSERT_TRUE(reachedSelected(combo(w, "CmbField_0")));
-        keeper.type(QStringLiteral("dm"));
-        EXPECT_EQ(combo(w, "CmbField_0")->currentText(), QStringLiteral("dm"));
+        sentBackTo(w, "CmdSet_1", QStringLiteral("试剂名称设置过长"), "CmbField_0", QStringLiteral("dm"));
         EXPECT_EQ(rows(QStringLiteral("shijijibenxinxi")), reagents);
     }
 }

@@ -1,3 +1,4 @@
+#include "DateMessages.h"
 #include "DocumentWindowFixture.h"
 #include "IssueFixture.h"
 #include "PasswordPrompt.h"
@@ -239,12 +240,12 @@ TEST_F(FrmProductOutTest, AnIssueDateThatDoesNotExistIsRefusedAsTypedAndNeverSto
         TypingKeeper keeper;
         keeper.type(QString::fromLatin1(keys) + u'\n');
         ASSERT_EQ(keeper.boxes().size(), 1) << keys;
-        EXPECT_EQ(keeper.boxes().at(0).text, QStringLiteral("“%1”不是有效的日期！\n\n请重新输入。").arg(QLatin1String(keys)));
+        EXPECT_EQ(keeper.boxes().at(0).text, noDateMessage(QLatin1String(keys)));
         EXPECT_EQ(QApplication::focusWidget(), w->DTPrq) << keys;
     }
     const qint64 lines = count(QStringLiteral("shijibiandongdengji"));
     QTest::keyClicks(w->DTPrq, QStringLiteral("2026-2-29"));
-    dialogs.expectExact(QStringLiteral("“2026-2-29”不是有效的日期！\n\n请重新输入。"));
+    dialogs.expectExact(noDateMessage(QStringLiteral("2026-2-29")));
     QTest::mouseClick(w->CmdSave, Qt::LeftButton);
     EXPECT_TRUE(dialogs.done());
     EXPECT_EQ(count(QStringLiteral("shijibiandongdengji")), lines);

@@ -1,3 +1,4 @@
+#include "DateMessages.h"
 #include "DateParts.h"
 #include "DocumentWindowFixture.h"
 #include "ReceiptsFixture.h"
@@ -421,14 +422,12 @@ TEST_F(FrmProductInTest, PrintOpensThePreviewOfTheDocument)
 TEST_F(FrmProductInTest, AnEntryDateOfAnotherYearIsQuestioned)
 {
     open();
-    const QString warning =
-        QStringLiteral("您输入的年份可能有误！请检查...") + QString(11, u' ') + QStringLiteral("\n\n返回修改？");
     w->DTPrq[0]->setDate(QDate(2025, 12, 30));
     w->DTPrq[0]->setFocus();
-    dialogs.expectExact(warning, Answer::Ok);
+    dialogs.expectExact(yearQuestion(), Answer::Ok);
     field(0)->setFocus();
     EXPECT_EQ(focused(), QStringLiteral("DTPrq_0"));
-    dialogs.expectExact(warning, Answer::Cancel);
+    dialogs.expectExact(yearQuestion(), Answer::Cancel);
     field(0)->setFocus();
     EXPECT_EQ(focused(), QStringLiteral("CmbField_0"));
     EXPECT_EQ(w->DTPrq[0]->date(), QDate(2025, 12, 30));
@@ -523,7 +522,6 @@ TEST_F(FrmProductInTest, AnExpiryTypedWithSpacesAtAKeepersPaceIsStoredWithoutABo
 
 TEST_F(FrmProductInTest, ADateThatDoesNotExistIsRefusedAsTypedAndNeverStored)
 {
-    const auto noDate = [](const QString &keys) { return QStringLiteral("“%1”不是有效的日期！\n\n请重新输入。").arg(keys); };
     const QString impossible[] = {QStringLiteral("2027-11-31"), QStringLiteral("2027-12-32"), QStringLiteral("2027 2 30"),
                                   QStringLiteral("27/2/29"), QStringLiteral("2027-13-01")};
     open();
@@ -537,12 +535,12 @@ TEST_F(FrmProductInTest, ADateThatDoesNotExistIsRefusedAsTypedAndNeverStored)
         TypingKeeper keeper;
         keeper.type(keys + u'\n');
         ASSERT_EQ(keeper.boxes().size(), 1) << keys.toStdString();
-        EXPECT_EQ(keeper.boxes().at(0).text, noDate(keys));
+        EXPECT_EQ(keeper.boxes().at(0).text, noDateMessage(keys));
         EXPECT_EQ(focused(), QStringLiteral("DTPrq_1")) << keys.toStdString();
     }
     // A click on 入库(S) is refused the same, and presses nothing.
     QTest::keyClicks(w->DTPrq[1], impossible[0]);
-    dialogs.expectExact(noDate(impossible[0]));
+    dialogs.expectExact(noDateMessage(impossible[0]));
     QTest::mouseClick(w->CmdSave, Qt::LeftButton);
     EXPECT_TRUE(dialogs.done());
     EXPECT_EQ(focused(), QStringLiteral("DTPrq_1"));
@@ -560,12 +558,10 @@ TEST_F(FrmProductInTest, ADateThatDoesNotExistIsRefusedAsTypedAndNeverStored)
 
 TEST_F(FrmProductInTest, HalfADateLeftAfterAKeptYearIsRefusedBeforeTheYearQuestion)
 {
-    const QString warning =
-        QStringLiteral("您输入的年份可能有误！请检查...") + QString(11, u' ') + QStringLiteral("\n\n返回修改？");
     open();
     QTest::keyClick(field(0)->lineEdit(), Qt::Key_F5);
     QTest::keyClicks(w->DTPrq[0], QStringLiteral("2027-12-31"));
-    dialogs.expectExact(warning, Answer::Cancel);
+    dialogs.expectExact(yearQuestion(), Answer::Cancel);
     QTest::keyClick(w->DTPrq[0], Qt::Key_Return);
     ASSERT_TRUE(dialogs.done());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
@@ -574,7 +570,7 @@ TEST_F(FrmProductInTest, HalfADateLeftAfterAKeptYearIsRefusedBeforeTheYearQuesti
         TypingKeeper keeper;
         keeper.type(QString::fromLatin1(keys) + u'\n');
         ASSERT_EQ(keeper.boxes().size(), 1) << keys;
-        EXPECT_EQ(keeper.boxes().at(0).text, QStringLiteral("“%1”不是有效的日期！\n\n请重新输入。").arg(QLatin1String(keys)));
+        EXPECT_EQ(keeper.boxes().at(0).text, noDateMessage(QLatin1String(keys)));
         EXPECT_EQ(focused(), QStringLiteral("DTPrq_0")) << keys;
         EXPECT_EQ(w->DTPrq[0]->date(), QDate(2027, 12, 31)) << keys;
     }
@@ -588,20 +584,18 @@ TEST_F(FrmProductInTest, HalfADateLeftAfterAKeptYearIsRefusedBeforeTheYearQuesti
 
 TEST_F(FrmProductInTest, TheEntryDateTypedAfterF5OrTheYearQuestionIsStored)
 {
-    const QString warning =
-        QStringLiteral("您输入的年份可能有误！请检查...") + QString(11, u' ') + QStringLiteral("\n\n返回修改？");
     open();
     type(1, QStringLiteral("bj"));
     leave(1);
     QTest::keyClick(field(2)->lineEdit(), Qt::Key_F5);
     ASSERT_EQ(focused(), QStringLiteral("DTPrq_0"));
     QTest::keyClicks(w->DTPrq[0], QStringLiteral("2025/12/9"));
-    dialogs.expectExact(warning, Answer::Ok);
+    dialogs.expectExact(yearQuestion(), Answer::Ok);
     QTest::keyClick(w->DTPrq[0], Qt::Key_Return);
     ASSERT_EQ(focused(), QStringLiteral("DTPrq_0"));
     // Sent back, a two-digit year: still another year than today's, and kept on Cancel.
     QTest::keyClicks(w->DTPrq[0], QStringLiteral("27-5-20"));
-    dialogs.expectExact(warning, Answer::Cancel);
+    dialogs.expectExact(yearQuestion(), Answer::Cancel);
     QTest::keyClick(w->DTPrq[0], Qt::Key_Return);
     EXPECT_TRUE(dialogs.done());
     EXPECT_EQ(focused(), QStringLiteral("CmbField_0"));

@@ -1,3 +1,4 @@
+#include "DateMessages.h"
 #include "DateParts.h"
 #include "ScriptedDialogs.h"
 #include "TypingKeeper.h"
@@ -54,7 +55,7 @@ protected:
 
 QString noDate(const char *typed)
 {
-    return QStringLiteral("“%1”不是有效的日期！\n\n请重新输入。").arg(QString::fromLatin1(typed));
+    return noDateMessage(QString::fromLatin1(typed));
 }
 
 } // namespace
@@ -243,9 +244,6 @@ const char *routeName(Route r)
     return names[static_cast<int>(r)];
 }
 
-const QString kYearQuestion =
-    QStringLiteral("您输入的年份可能有误！请检查...") + QString(11, u' ') + QStringLiteral("\n\n返回修改？");
-
 // A form as the document windows build it: Enter moves on, F5 goes to the date, Alt+S
 // saves, and leaving the date with a year other than this one asks whether to go back to it.
 class DateFormTest : public DatePickerTest {
@@ -297,7 +295,7 @@ protected:
         case Route::AfterYearQuestion:
             QTest::keyClick(before, Qt::Key_Tab);
             QTest::keyClicks(picker, QStringLiteral("2025-12-09"));
-            dialogs.expectExact(kYearQuestion, platform::Answer::Ok);
+            dialogs.expectExact(yearQuestion(), platform::Answer::Ok);
             QTest::keyClick(picker, Qt::Key_Tab);
             break;
         }
@@ -332,7 +330,7 @@ protected:
         bool eventFilter(QObject *watched, QEvent *event) override
         {
             if (leftForAnotherControl(picker, event) && picker->date().year() != 2026
-                && platform::msgBox(kYearQuestion, platform::Buttons::OkCancel) == platform::Answer::Ok)
+                && platform::msgBox(yearQuestion(), platform::Buttons::OkCancel) == platform::Answer::Ok)
                 picker->setFocus();
             return QObject::eventFilter(watched, event);
         }
@@ -374,7 +372,7 @@ TEST_P(DateRoutesTest, AWholeDateTypedOrPastedIsTakenWholeAndOnePartAlone)
             EXPECT_EQ(QApplication::focusWidget(), picker) << how;
             // Another year than this one is still questioned on leaving; Cancel keeps it.
             if (c.date.year() != 2026)
-                dialogs.expectExact(kYearQuestion, platform::Answer::Cancel);
+                dialogs.expectExact(yearQuestion(), platform::Answer::Cancel);
             QTest::keyClick(picker, Qt::Key_Tab);
             EXPECT_EQ(QApplication::focusWidget(), after) << how;
             EXPECT_EQ(picker->date(), c.date) << how;
@@ -418,7 +416,7 @@ TEST_F(DateFormTest, OnlyKeysThatAreNoDigitNorSeparatorAreDroppedAndAnImpossible
         if (!c.date.isValid())
             dialogs.expectExact(noDate(c.keys));
         else if (c.date.year() != 2026)
-            dialogs.expectExact(kYearQuestion, platform::Answer::Cancel);
+            dialogs.expectExact(yearQuestion(), platform::Answer::Cancel);
         QTest::keyClick(picker, Qt::Key_Tab);
         EXPECT_TRUE(dialogs.done()) << c.keys;
         EXPECT_EQ(picker->date(), stored) << c.keys;
@@ -443,7 +441,7 @@ TEST_F(DateFormTest, PastedTextThatMakesNoDateIsRefusedAtOnceAndTheDateStaysAsIt
     for (const auto &c : cases) {
         enter(c.route);
         const QString text = QString::fromUtf8(c.text);
-        dialogs.expectExact(QStringLiteral("“%1”不是有效的日期！\n\n请重新输入。").arg(text));
+        dialogs.expectExact(noDateMessage(text));
         paste(text);
         EXPECT_TRUE(dialogs.done()) << c.text;
         EXPECT_EQ(QApplication::focusWidget(), picker) << c.text;
@@ -594,7 +592,7 @@ TEST_F(DateFormTest, KeysThatMakeNoRealDateAreRefusedAsTypedByEveryWayOutBeforeA
     }
     // The date typed over the refused keys is the one the leave check asks about.
     QTest::keyClicks(picker, QStringLiteral("2027-11-30"));
-    dialogs.expectExact(kYearQuestion, platform::Answer::Cancel);
+    dialogs.expectExact(yearQuestion(), platform::Answer::Cancel);
     QTest::keyClick(picker, Qt::Key_Return);
     EXPECT_TRUE(dialogs.done());
     EXPECT_EQ(QApplication::focusWidget(), after);
@@ -624,7 +622,7 @@ TEST_F(DateFormTest, BackspaceTakesBackTheLastKey)
     QTest::keyClick(picker, Qt::Key_Tab);
     QTest::keyClick(picker, Qt::Key_Backspace);
     QTest::keyClicks(picker, QStringLiteral("0"));
-    dialogs.expectExact(kYearQuestion, platform::Answer::Cancel);
+    dialogs.expectExact(yearQuestion(), platform::Answer::Cancel);
     QTest::keyClick(picker, Qt::Key_Tab);
     EXPECT_TRUE(dialogs.done());
     EXPECT_EQ(picker->date(), QDate(2027, 11, 30));

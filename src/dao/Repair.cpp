@@ -162,12 +162,14 @@ Catalogue readCatalogue(Source &source)
 }
 
 // Copies the readable rows of one table; a row that breaks a rule of its table (one the
-// damage produced) is left out. Returns the rows kept.
-qint64 copyTable(PageReader &pages, Database &to, const QString &from, const QString &table)
+// damage produced) is left out. Returns the rows kept; `whole` falls when damage was met.
+qint64 copyTable(PageReader &pages, Database &to, const QString &from, const QString &table, RepairProgress &progress,
+                 const RepairProgressSink &sink, bool &whole)
 {
+    constexpr qint64 kReportEvery = 4096;
     Statement insert;
     qint64 kept = 0;
-    salvageRows(pages.handle(), quoteIdent(from), [&](sqlite3_stmt *row) {
+    whole = salvageRows(pages.handle(), quoteIdent(from), [&](sqlite3_stmt *row) {
         const int n = sqlite3_column_count(row) - 1;
         if (!insert.stmt) {
             QString sql = QStringLiteral("INSERT OR IGNORE INTO ") + quoteIdent(table) + QStringLiteral(" VALUES(?");
@@ -183,8 +185,12 @@ qint64 copyTable(PageReader &pages, Database &to, const QString &from, const QSt
         const int rc = sqlite3_step(insert.stmt);
         if (rc != SQLITE_DONE && (rc & 0xFF) != SQLITE_CONSTRAINT)
             to.failStep(rc);
-        kept += sqlite3_changes(to.handle());
-    });
+        const int changed = sqlite3_changes(to.handle());
+        kept += changed;
+        progress.rowsKept += changed;
+        if (sink && changed && progress.rowsKept % kReportEvery == 0)
+            sink(progress);
+    }) && whole;
     return kept;
 }
 
@@ -225,18 +231,29 @@ RepairResult rebuild(PageReader &pages, const Catalogue &catalogue, const QList<
 
     auto to = Database::create(temp, key);
     Transaction t(*to);
+    RepairProgress progress;
     for (const CatalogueEntry &e : std::as_const(tables)) {
         if (e.name == kSequence)
             continue;
         to->exec(e.sql);
-        result.keptRows.append({e.name, copyTable(pages, *to, e.name, e.name)});
+        bool whole = true;
+        result.keptRows.append({e.name, copyTable(pages, *to, e.name, e.name, progress, layout.progress, whole)});
+        if (!whole)
+            result.lostRows.append(e.name);
     }
     for (const FoundTable &f : found) {
         to->exec(f.table.sql);
         qint64 kept = 0;
-        for (const qint64 root : f.roots)
-            kept += copyTable(pages, *to, QStringLiteral("vd_part_%1").arg(root), f.table.name);
+        bool whole = true;
+        for (const qint64 root : f.roots) {
+            bool partWhole = true;
+            kept += copyTable(pages, *to, QStringLiteral("vd_part_%1").arg(root), f.table.name, progress, layout.progress,
+                              partWhole);
+            whole = whole && partWhole;
+        }
         result.keptRows.append({f.table.name, kept});
+        if (!whole)
+            result.lostRows.append(f.table.name);
     }
     if (to->hasTable(kSequence))
         restoreSequences(pages, *to);
@@ -250,8 +267,10 @@ RepairResult rebuild(PageReader &pages, const Catalogue &catalogue, const QList<
         }
     }
     if (layout.complete)
-        for (const QString &made : layout.complete(*to))
+        for (const QString &made : layout.complete(*to)) {
             result.keptRows.append({made, 0});
+            result.lostRows.append(made);
+        }
     t.commit();
     const QString check = to->scalar(QStringLiteral("PRAGMA integrity_check")).toString();
     if (check != u"ok")

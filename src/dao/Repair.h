@@ -16,7 +16,14 @@ class Database;
 struct RepairResult {
     QString damagedCopy;                           // the original, moved aside unchanged
     QList<std::pair<QString, qint64>> keptRows;    // each table and the rows kept of it
+    QStringList lostRows;                          // the tables whose pages met damage
 };
+
+// How far a repair has come, for the window that shows it while it works.
+struct RepairProgress {
+    qint64 rowsKept = 0;
+};
+using RepairProgressSink = std::function<void(const RepairProgress &)>;
 
 // What the program knows of its own files, for a file whose list of tables is damaged.
 struct RepairLayout {
@@ -29,6 +36,8 @@ struct RepairLayout {
     // Gives the rebuilt file what its layout holds and the file lacks; returns the tables
     // it made.
     std::function<QStringList(Database &)> complete;
+    // Told of the rows kept as the copy goes on.
+    RepairProgressSink progress;
 };
 
 // The engine's repair: rebuilds the file into a fresh one with every row that can still be

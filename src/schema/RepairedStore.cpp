@@ -92,9 +92,10 @@ QStringList completeLayout(dao::Database &db)
     return made;
 }
 
-dao::RepairResult repairStore(const QString &path, const QString &key)
+dao::RepairResult repairStore(const QString &path, const QString &key, const dao::RepairProgressSink &progress)
 {
     dao::RepairLayout layout;
+    layout.progress = progress;
     for (const Version v : std::views::reverse(kVersions)) {
         QList<dao::CatalogueEntry> tables;
         for (const Layout &l : layoutsAt(v))

@@ -72,7 +72,8 @@ protected:
     TempFolder dir;
 };
 
-// Watches, while a repair runs, for its window drawn on the screen.
+// Watches, while a repair runs, for its window drawn on the screen, and for what another
+// workstation starting meanwhile finds: the file held alone and marked as being repaired.
 class RepairWindowWatch {
 public:
     RepairWindowWatch()
@@ -80,12 +81,18 @@ public:
         m_timer.setInterval(1);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *window = qobject_cast<FrmRepair *>(w); window && window->isVisible())
+                if (auto *window = qobject_cast<FrmRepair *>(w); window && window->isVisible()) {
                     seen = true;
+                    dao::PresenceLock other;
+                    if (!other.acquire(DBFile, dao::PresenceLock::Mode::Shared)
+                        && dao::damageMark::read(DBFile).state == dao::damageMark::State::Repairing)
+                        toldRepairing = true;
+                }
         });
         m_timer.start();
     }
     bool seen = false;
+    bool toldRepairing = false;
 
 private:
     QTimer m_timer;
@@ -127,6 +134,7 @@ TEST_F(DamageMetTest, DamageMetAnywhereIsRepairedWithTheWindowShownAndTheLossesN
             c.meet(dialogs);
             EXPECT_TRUE(dialogs.done());
             EXPECT_TRUE(watch.seen);
+            EXPECT_TRUE(watch.toldRepairing);
             const QString told = dialogs.lastText();
             EXPECT_TRUE(told.contains(kLostRegister)) << told.toStdString();
             // The tables that lost nothing are not listed as if they had.

@@ -1,5 +1,6 @@
 #include "Repair.h"
 
+#include "DamageMark.h"
 #include "Database.h"
 #include "EngineMemory.h"
 #include "PageReader.h"
@@ -34,15 +35,13 @@ QString quoteIdent(const QString &name)
     return u'"' + q + u'"';
 }
 
-// The damaged file, opened read-only so that nothing of it ever changes, and held alone
-// while it is repaired. The engine is told to trust the pages that are there: a truncated
-// file, whose header counts more pages than it holds, is otherwise refused whole.
+// The damaged file, opened read-only so that nothing of it ever changes. The engine is
+// told to trust the pages that are there: a truncated file, whose header counts more pages
+// than it holds, is otherwise refused whole.
 class Source {
 public:
     Source(const QString &path, const QString &key)
     {
-        if (!m_lock.acquire(path, PresenceLock::Mode::Exclusive))
-            throw DaoError(ErrHeldExclusively, QStringLiteral("database is in use: ") + path, SQLITE_BUSY);
         setUpEngineMemory();
         int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr);
         const QByteArray k = key.toUtf8();
@@ -68,9 +67,17 @@ public:
         return sqlite3_column_int(s.stmt, 0);
     }
 
+    // The engine reads every page of every table and index without a fault; it stops at
+    // the first.
+    bool whole()
+    {
+        Statement s;
+        return prepareTolerant(m_db, QByteArrayLiteral("PRAGMA quick_check(1)"), s) && sqlite3_step(s.stmt) == SQLITE_ROW
+               && columnText(s.stmt, 0) == u"ok";
+    }
+
 private:
     sqlite3 *m_db = nullptr;
-    PresenceLock m_lock;
 };
 
 enum class Outcome { End, Unreadable };
@@ -282,33 +289,56 @@ RepairResult rebuild(PageReader &pages, const Catalogue &catalogue, const QList<
 
 RepairResult repairDatabase(const QString &path, const QString &key, const RepairLayout &layout)
 {
+    // Held until the repaired file is in place: no other workstation opens the file being
+    // moved aside, or finds none.
+    PresenceLock alone;
+    if (!alone.acquire(path, PresenceLock::Mode::Exclusive))
+        throw DaoError(ErrHeldExclusively, QStringLiteral("database is in use: ") + path, SQLITE_BUSY);
+    const damageMark::Mark before = damageMark::read(path);
     RepairResult result;
     const QString temp = freeName(path + QStringLiteral(".repair"));
-    {
-        Source source(path, key);
-        Catalogue catalogue = readCatalogue(source);
-        PageReader pages(path, key, source.kdfIterations());
-        const QList<FoundTable> found = catalogue.whole ? QList<FoundTable>() : searchPages(pages, layout, catalogue);
-        if (catalogue.tables().isEmpty() && found.isEmpty())
-            throw DaoError(ErrUnrecognized, QStringLiteral("nothing readable with the key: ") + path, SQLITE_NOTADB);
-        try {
-            result = rebuild(pages, catalogue, found, layout, temp, key);
-        } catch (...) {
-            QFile::remove(temp);
-            QFile::remove(PresenceLock::lockPathFor(temp));
-            throw;
+    try {
+        {
+            Source source(path, key);
+            // The damage met here is in this very file while the mark names it; otherwise
+            // another workstation may have repaired the file since.
+            if (!before.sameFile && source.whole()) {
+                damageMark::clear(path);
+                return result;
+            }
+            damageMark::setRepairing(path);
+            Catalogue catalogue = readCatalogue(source);
+            PageReader pages(path, key, source.kdfIterations());
+            const QList<FoundTable> found = catalogue.whole ? QList<FoundTable>() : searchPages(pages, layout, catalogue);
+            if (catalogue.tables().isEmpty() && found.isEmpty())
+                throw DaoError(ErrUnrecognized, QStringLiteral("nothing readable with the key: ") + path, SQLITE_NOTADB);
+            try {
+                result = rebuild(pages, catalogue, found, layout, temp, key);
+            } catch (...) {
+                QFile::remove(temp);
+                QFile::remove(PresenceLock::lockPathFor(temp));
+                throw;
+            }
         }
+        QFile::remove(PresenceLock::lockPathFor(temp)); // the rebuilt file's own, not the database's
+        result.damagedCopy = freeName(path + QStringLiteral(".damaged"));
+        if (!QFile::rename(path, result.damagedCopy)) {
+            QFile::remove(temp);
+            throw DaoError(ErrGeneric, QStringLiteral("cannot move the damaged file aside: ") + path);
+        }
+        if (!QFile::rename(temp, path)) {
+            QFile::rename(result.damagedCopy, path);
+            throw DaoError(ErrGeneric, QStringLiteral("cannot put the repaired file in place: ") + path);
+        }
+    } catch (...) {
+        // The damage stays as it was known before: still marked where it was.
+        if (before.state == damageMark::State::None)
+            damageMark::clear(path);
+        else
+            damageMark::setMet(path);
+        throw;
     }
-    QFile::remove(PresenceLock::lockPathFor(temp)); // the rebuilt file's own, not the database's
-    result.damagedCopy = freeName(path + QStringLiteral(".damaged"));
-    if (!QFile::rename(path, result.damagedCopy)) {
-        QFile::remove(temp);
-        throw DaoError(ErrGeneric, QStringLiteral("cannot move the damaged file aside: ") + path);
-    }
-    if (!QFile::rename(temp, path)) {
-        QFile::rename(result.damagedCopy, path);
-        throw DaoError(ErrGeneric, QStringLiteral("cannot put the repaired file in place: ") + path);
-    }
+    damageMark::clear(path);
     return result;
 }
 

@@ -22,6 +22,8 @@ struct RepairResult {
 // How far a repair has come, for the window that shows it while it works.
 struct RepairProgress {
     qint64 rowsKept = 0;
+    qint64 pagesRead = 0; // of the damaged file's pages, as they are read
+    qint64 pageCount = 0; // of the damaged file; 0 while unknown
 };
 using RepairProgressSink = std::function<void(const RepairProgress &)>;
 
@@ -45,8 +47,14 @@ struct RepairLayout {
 // is lost is read from its root page where the entry is found among the pages) and keeps
 // the damaged original beside it. The original is only read; it is moved aside once the
 // rebuilt file is complete and passes the engine's integrity check.
-// Throws DaoError ErrUnrecognized when nothing of the file can be read (not decryptable
-// with the key: random bytes, another password); the file is then left as it was.
+// It holds the file alone (the presence lock, exclusive) from before it looks at the file
+// until the repaired file is in place, and looks again first: a file that reads whole now
+// (another workstation repaired it since the damage was met) is left as it is, and the
+// result's damagedCopy is then empty. The damage mark beside the file says meanwhile that
+// a repair runs, and goes once the repaired file is in place.
+// Throws DaoError ErrHeldExclusively when another program has the file open, and
+// ErrUnrecognized when nothing of the file can be read (not decryptable with the key:
+// random bytes, another password); the file is then left as it was.
 RepairResult repairDatabase(const QString &path, const QString &key, const RepairLayout &layout = {});
 
 } // namespace dao

@@ -1,6 +1,7 @@
 #include "SingleInstance.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -21,7 +22,7 @@ QString SingleInstance::socketName(const QString &programFolder)
     return QStringLiteral("vialdesk-") + QString::fromLatin1(hash.toHex().left(16));
 }
 
-bool SingleInstance::raiseRunning()
+bool SingleInstance::raiseRunning(QString *answer)
 {
     QLocalSocket socket;
     socket.connectToServer(m_name);
@@ -29,6 +30,15 @@ bool SingleInstance::raiseRunning()
         return false;
     socket.write("raise\n");
     socket.waitForBytesWritten(500);
+    // An instance busy with long work on its own thread answers nothing: it still runs.
+    if (answer) {
+        answer->clear();
+        QDeadlineTimer deadline(1000);
+        while (!socket.canReadLine() && !deadline.hasExpired() && socket.state() == QLocalSocket::ConnectedState)
+            socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
+        if (socket.canReadLine())
+            *answer = QString::fromUtf8(socket.readLine().trimmed());
+    }
     socket.disconnectFromServer();
     return true;
 }
@@ -43,7 +53,7 @@ bool SingleInstance::isRunning(const QString &programFolder)
     return true;
 }
 
-bool SingleInstance::listen(std::function<void()> onRaise)
+bool SingleInstance::listen(std::function<QString()> onRaise)
 {
     m_onRaise = std::move(onRaise);
     m_server = new QLocalServer(this);
@@ -56,9 +66,12 @@ bool SingleInstance::listen(std::function<void()> onRaise)
             connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
             // Only a later start says "raise"; a mere look (isRunning) connects and leaves.
             const auto answer = [this, s] {
-                while (s->canReadLine())
-                    if (s->readLine().trimmed() == "raise" && m_onRaise)
-                        m_onRaise();
+                while (s->canReadLine()) {
+                    if (s->readLine().trimmed() != "raise")
+                        continue;
+                    const QString reply = m_onRaise ? m_onRaise() : QString();
+                    s->write(reply.toUtf8() + '\n');
+                }
             };
             connect(s, &QLocalSocket::readyRead, s, answer);
             answer();

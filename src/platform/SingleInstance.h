@@ -19,9 +19,12 @@ public:
     ~SingleInstance() override;
 
     // True when another instance of this folder runs; it has been asked to come forward.
-    bool raiseRunning();
-    // Starts answering later starts; onRaise is called when one asks.
-    bool listen(std::function<void()> onRaise);
+    // answer, when given, gets what that instance says back in place of coming forward
+    // (empty when it came forward, or said nothing within a second).
+    bool raiseRunning(QString *answer = nullptr);
+    // Starts answering later starts; onRaise is called when one asks, and what it returns
+    // goes back to that start (empty: it came forward).
+    bool listen(std::function<QString()> onRaise);
 
     static QString socketName(const QString &programFolder);
     // True when an instance of that folder runs; it is not disturbed.
@@ -30,7 +33,7 @@ public:
 private:
     QString m_name;
     QLocalServer *m_server = nullptr;
-    std::function<void()> m_onRaise;
+    std::function<QString()> m_onRaise;
 };
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "ModBase.h"
 #include "ModData.h"
+#include "dao/DamageMark.h"
 #include "dao/Database.h"
 #include "dao/EngineMemory.h"
 #include "dao/LiveCopy.h"
@@ -139,8 +140,10 @@ bool replaceDatabase(const QString &chosen, QWidget *owner)
         ModBase::ShowErr();
         return false;
     }
-    // A journal left behind by the replaced file would be played into the restored one.
+    // A journal left behind by the replaced file would be played into the restored one, and
+    // damage marked in it is not the restored file's.
     QFile::remove(dbFile + QStringLiteral("-journal"));
+    dao::damageMark::clear(dbFile);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "ModData.h"
 #include "ModINI.h"
+#include "StoreRepair.h"
 #include "dao/DaoError.h"
 #include "platform/Dialogs.h"
 #include "platform/System.h"
@@ -117,6 +118,9 @@ void ResetState()
 void ShowErr(const std::exception &e)
 {
     const auto *dao = dynamic_cast<const dao::DaoError *>(&e);
+    // Damage is not a slip of the keeper's: it is met with the repair, wherever it is met.
+    if (dao && dao->number() == dao::ErrDamaged && StoreRepair::OfferRepair(*dao))
+        return;
     const QString description = dao ? dao->description() : QString::fromLocal8Bit(e.what());
     platform::msgBox(QStringLiteral("Dr. Watson 发现您的操作有误。\n\n") + description, platform::Buttons::Ok,
                      platform::Icon::Exclamation, QStringLiteral("Dr. Watson"));

@@ -109,7 +109,8 @@ dao::Recordset *RS();
 // Clears every variable to its start value (tests start from it).
 void ResetState();
 
-// The common error box for the failure being handled: call from a catch block.
+// The common error box for the failure being handled: call from a catch block. Damage of
+// the database file is met with the repair's question instead.
 void ShowErr();
 void ShowErr(const std::exception &e);
 

@@ -3,13 +3,13 @@
 #include "FrmCheckPSW.h"
 #include "ModBase.h"
 #include "ModINI.h"
+#include "StoreRepair.h"
 #include "dao/Compaction.h"
+#include "dao/DamageMark.h"
 #include "dao/EngineMemory.h"
 #include "dao/Recordset.h"
 #include "platform/CodePage936.h"
 #include "platform/Dialogs.h"
-#include "schema/RepairedStore.h"
-#include "widgets/WaitCursor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -154,16 +154,6 @@ void DropQuery(const QString &name)
 
 namespace {
 
-// The user learns what the repair kept and where the damaged original lies.
-void tellRepaired(const dao::RepairResult &repair)
-{
-    QString text = QStringLiteral("数据库已修复。损坏的原文件保留为：\n") + repair.damagedCopy
-                   + QStringLiteral("\n\n各表保留的记录：");
-    for (const auto &[table, rows] : repair.keptRows)
-        text += QStringLiteral("\n") + table + QStringLiteral("：") + QString::number(rows) + QStringLiteral(" 条");
-    platform::msgBox(text, platform::Buttons::Ok, platform::Icon::Information);
-}
-
 // The reads the start makes before the login stands (the list of tables, the organisation,
 // the users, the version stamp), made once here, whole, so that damage on their pages meets
 // the repair question rather than an error box at the login.
@@ -212,52 +202,44 @@ bool CheckDB()
     ModBase::DBFile = found;
 
     for (;;) {
+        QString damage;
         try {
             OpenDB();
             readStartTables(*g_db);
-            return true;
+            // Damage an earlier read met, here or on another workstation, where the start's
+            // own reads pass by it.
+            if (dao::damageMark::read(ModBase::DBFile).state == dao::damageMark::State::None)
+                return true;
+            damage = StoreRepair::MarkedDamage();
         } catch (const dao::DaoError &e) {
             switch (e.number()) {
-            case dao::ErrDamaged: {
-                CloseAll();
-                const auto answer = msgBox(e.description() + QStringLiteral("\n\n试图修复它吗？"),
-                                           platform::Buttons::YesNo, platform::Icon::Exclamation);
-                if (answer != platform::Answer::Yes) {
-                    // Running on without a database would fail at every step that follows.
-                    msgBox(QStringLiteral("数据库文件已损坏且未修复，程序将终止运行。"), platform::Buttons::Ok,
-                           platform::Icon::Exclamation);
-                    return false;
-                }
-                try {
-                    dao::RepairResult repaired;
-                    {
-                        // The repair reads the whole file: on a large store it takes a while.
-                        const WaitCursor waiting;
-                        repaired = schema::repairStore(ModBase::DBFile, ModBase::DBPassword);
-                    }
-                    tellRepaired(repaired);
-                } catch (const dao::DaoError &repairError) {
-                    if (repairError.number() != dao::ErrUnrecognized) {
-                        ModBase::ShowErr(repairError);
-                        return false;
-                    }
-                    msgBox(QStringLiteral("无法修复数据库文件“") + ModBase::DBFile
-                               + QStringLiteral("”：用本系统的密码读不出其中任何内容，它不是本系统的数据库，"
-                                                "或已用其他密码加密。\n\n文件未作任何改动，程序将终止运行。"),
-                           platform::Buttons::Ok, platform::Icon::Exclamation);
-                    return false;
-                }
-                continue;
-            }
+            case dao::ErrDamaged:
+                damage = e.description();
+                break;
             case dao::ErrHeldExclusively:
             case dao::ErrExclusiveUse:
-                msgBox(QStringLiteral("不能打开数据库文件“") + ModBase::DBFile + QStringLiteral("”，文件正在使用中"),
-                       platform::Buttons::Ok, platform::Icon::Information);
+                if (dao::damageMark::read(ModBase::DBFile).state == dao::damageMark::State::Repairing)
+                    msgBox(StoreRepair::RepairingNow(), platform::Buttons::Ok, platform::Icon::Information);
+                else
+                    msgBox(QStringLiteral("不能打开数据库文件“") + ModBase::DBFile + QStringLiteral("”，文件正在使用中"),
+                           platform::Buttons::Ok, platform::Icon::Information);
                 return false;
             default:
                 ModBase::ShowErr(e);
                 return false;
             }
+        }
+        switch (StoreRepair::Ask(damage, true)) {
+        case StoreRepair::Outcome::Declined:
+            // Running on without a database would fail at every step that follows.
+            msgBox(QStringLiteral("数据库文件已损坏且未修复，程序将终止运行。"), platform::Buttons::Ok,
+                   platform::Icon::Exclamation);
+            return false;
+        case StoreRepair::Outcome::Repaired:
+        case StoreRepair::Outcome::Whole:
+            continue;
+        default:
+            return false;
         }
     }
 }
@@ -273,8 +255,12 @@ bool CompactDB()
         // the database is never missing, and a failure or a disk without room for the new
         // file leaves it as it was.
         done = dao::compactDatabase(ModBase::DBFile, ModBase::DBPassword);
+    } catch (const dao::DaoError &e) {
+        // The compaction of a damaged file is its repair; another program with the file
+        // open, or another failure of the engine: no compaction, no message.
+        if (e.number() == dao::ErrDamaged)
+            done = StoreRepair::Repair() == StoreRepair::Outcome::Repaired;
     } catch (...) {
-        // Another program has the file, or the engine failed: no compaction, no message.
     }
     dao::giveMemoryBack();
     ModBase::SetStatus(QString());

@@ -31,12 +31,12 @@ dao::Recordset *SharedRecordset();
 QString FmtDate(const QDate &date);
 // Deletes the saved query whose name equals the argument exactly (letter case counts).
 void DropQuery(const QString &name);
-// The start-up check and first opening of the database; false when the program must end
-// (the message was shown).
+// The start-up check and first opening of the database, the repair's question where it
+// meets damage or finds it marked; false when the program must end (the message was shown).
 bool CheckDB();
 // Rewrites the database without its free space while no other program has it open; true
-// when done. Leaves the database closed (callers open it again); a failure leaves the file
-// as it was.
+// when done. A damaged file is repaired instead (true when repaired). Leaves the database
+// closed (callers open it again); a failure leaves the file as it was.
 bool CompactDB();
 // Asks the logged-in user for the password again; true only when confirmed with it.
 bool CheckPSW();

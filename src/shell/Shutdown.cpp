@@ -3,6 +3,7 @@
 #include "ModBase.h"
 #include "ModData.h"
 #include "ModINI.h"
+#include "StoreRepair.h"
 #include "dao/Database.h"
 #include "dao/LiveCopy.h"
 #include "platform/Dialogs.h"
@@ -59,8 +60,12 @@ void ExitCompact()
             platform::msgBox(QStringLiteral("软件关闭前需要优化数据库，时间约需数秒到数分钟，请按确定继续"));
         } // the compaction takes the file for itself
         ModData::CompactDB();
+    } catch (const dao::DaoError &e) {
+        // Damage met by the exit's own read still meets the repair; other failures are
+        // housekeeping's, and the program ends anyway.
+        if (e.number() == dao::ErrDamaged && StoreRepair::OfferRepair(e))
+            ModData::CloseAll();
     } catch (...) {
-        // Counting and compacting are housekeeping: the program ends anyway.
     }
 }
 

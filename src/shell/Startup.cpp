@@ -3,8 +3,10 @@
 #include "BusyStatus.h"
 #include "FrmLogin.h"
 #include "FrmMain.h"
+#include "FrmRepair.h"
 #include "ModBase.h"
 #include "ModData.h"
+#include "StoreRepair.h"
 #include "platform/Dialogs.h"
 #include "schema/ModDBtoNEW.h"
 #include "platform/SingleInstance.h"
@@ -60,9 +62,19 @@ void completeIndexes(FrmMain &main)
 
 bool PrevInstance(platform::SingleInstance &instance)
 {
-    if (instance.raiseRunning())
+    QString answer;
+    if (instance.raiseRunning(&answer)) {
+        // A running instance busy with the repair says so rather than come forward.
+        if (!answer.isEmpty())
+            platform::msgBox(answer, platform::Buttons::Ok, platform::Icon::Information);
         return true;
-    instance.listen(raiseMainWindow);
+    }
+    instance.listen([] {
+        if (FrmRepair::running())
+            return StoreRepair::RepairingNow();
+        raiseMainWindow();
+        return QString();
+    });
     return false;
 }
 

@@ -3,6 +3,9 @@
 
 #include <QTest>
 
+#include <atomic>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 TEST(SingleInstance, LookingWhetherItRunsDoesNotRaiseIt)
@@ -12,7 +15,10 @@ TEST(SingleInstance, LookingWhetherItRunsDoesNotRaiseIt)
 
     platform::SingleInstance first(dir.path());
     int raised = 0;
-    ASSERT_TRUE(first.listen([&raised] { ++raised; }));
+    ASSERT_TRUE(first.listen([&raised] {
+        ++raised;
+        return QString();
+    }));
     EXPECT_TRUE(platform::SingleInstance::isRunning(dir.path()));
     platform::SingleInstance second(dir.path());
     EXPECT_TRUE(second.raiseRunning());
@@ -21,4 +27,29 @@ TEST(SingleInstance, LookingWhetherItRunsDoesNotRaiseIt)
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents();
     EXPECT_EQ(raised, 1);
+}
+
+TEST(SingleInstance, ALaterStartHearsWhatTheRunningOneSaysInsteadOfComingForward)
+{
+    TempFolder dir;
+    platform::SingleInstance first(dir.path());
+    QString says;
+    ASSERT_TRUE(first.listen([&says] { return says; }));
+    // The later start waits for the answer: the running one answers from its own loop.
+    const auto ask = [&dir] {
+        QString answer;
+        bool running = false;
+        std::atomic<bool> asked = false;
+        std::thread later([&] {
+            running = platform::SingleInstance(dir.path()).raiseRunning(&answer);
+            asked = true;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return asked.load(); }, 5000));
+        later.join();
+        EXPECT_TRUE(running);
+        return answer;
+    };
+    EXPECT_EQ(ask(), QString());
+    says = QStringLiteral("数据库正在修复");
+    EXPECT_EQ(ask(), QStringLiteral("数据库正在修复"));
 }

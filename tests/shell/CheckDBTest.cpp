@@ -147,12 +147,14 @@ TEST_F(CheckDBTest, ATruncatedFileIsRepairedTellingWhatWasKept)
 
     ScriptedDialogs dialogs;
     dialogs.expect(QStringLiteral("试图修复它吗？"), Answer::Yes)
-        .expect(QStringLiteral("数据库已修复。损坏的原文件保留为：\n") + DBFile + QStringLiteral(".damaged\n\n各表保留的记录：\n"
-                                                                                          "danwei：1 条\nt："));
+        .expect(QStringLiteral("数据库已修复。损坏的原文件保留为：\n") + DBFile
+                + QStringLiteral(".damaged\n\n以下各表因损坏丢失了部分记录（括号内为保留的记录数）：\nt（"));
     ASSERT_TRUE(ModData::CheckDB());
     const qint64 kept = DB()->scalar(QStringLiteral("SELECT count(*) FROM t")).toLongLong();
     EXPECT_GT(kept, 300);
     EXPECT_LT(kept, 500);
-    EXPECT_TRUE(dialogs.shown().last().text.contains(QStringLiteral("\nt：%1 条\n").arg(kept)));
+    EXPECT_TRUE(dialogs.shown().last().text.contains(QStringLiteral("\nt（%1 条）\n").arg(kept)));
+    // The table that lost nothing is not listed as if it had.
+    EXPECT_FALSE(dialogs.shown().last().text.contains(QStringLiteral("danwei")));
     EXPECT_TRUE(QFile::exists(DBFile + QStringLiteral(".damaged")));
 }

@@ -1,5 +1,6 @@
 #include "ScriptedDialogs.h"
 #include "StoreFixture.h"
+#include "dao/DamageMark.h"
 #include "dao/FreeSpace.h"
 #include "dao/PresenceLock.h"
 #include "schema/Schema.h"
@@ -263,6 +264,8 @@ TEST_F(DbMaintenanceTest, RestoreBringsBackTheBackup)
                                     "CREATE INDEX shijibiandongdengji_登记日期 ON shijibiandongdengji (登记日期);"));
     addGroups(5);
     ASSERT_EQ(groups(), 8);
+    // Damage met in the file being replaced is not the restored file's.
+    dao::damageMark::setMet(DBFile);
     ScriptedDialogs dialogs;
     askToRestore(dialogs);
     dialogs.expectOpenFile(file).expectExact(QStringLiteral("数据库恢复成功！请重新启动程序。"));
@@ -273,6 +276,7 @@ TEST_F(DbMaintenanceTest, RestoreBringsBackTheBackup)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT 用户名 FROM yonghu")).toString(), QStringLiteral("管理员"));
     EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_EQ(QDir(DBPath).entryList({QStringLiteral("*.dat")}, QDir::Files), QStringList{DBFileName});
+    EXPECT_EQ(dao::damageMark::read(DBFile).state, dao::damageMark::State::None);
 }
 
 TEST_F(DbMaintenanceTest, RestoreRefusalsLeaveTheDatabaseAsItWas)

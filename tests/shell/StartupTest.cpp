@@ -79,7 +79,10 @@ TEST_F(StartupTest, EachRefusalShowsItsMessageAndEndsTheProgram)
         {"second instance",
          [&](StartupTest &t) {
              running = std::make_unique<platform::SingleInstance>(t.dir.path());
-             running->listen([&raised] { ++raised; });
+             running->listen([&raised] {
+                 ++raised;
+                 return QString();
+             });
          },
          {},
          [&](StartupTest &t) {

@@ -1,0 +1,99 @@
+#include "FrmRepair.h"
+
+#include "dao/EngineMemory.h"
+#include "schema/RepairedStore.h"
+#include "widgets/WaitCursor.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QLabel>
+#include <QProgressBar>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+
+namespace {
+
+bool g_running = false;
+
+} // namespace
+
+FrmRepair::FrmRepair(QWidget *owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FrmRepair"));
+    setWindowTitle(QStringLiteral("修复数据库"));
+    setWindowFlags(windowFlags() & ~Qt::WindowCloseButtonHint & ~Qt::WindowContextHelpButtonHint);
+    LabStage = new QLabel(QStringLiteral("正在修复数据库，请等待..."), this);
+    LabStage->setObjectName(QStringLiteral("LabStage"));
+    BarPages = new QProgressBar(this);
+    BarPages->setObjectName(QStringLiteral("BarPages"));
+    BarPages->setRange(0, 0); // until the file's size is known
+    BarPages->setFormat(QStringLiteral("已读 %v / %m 页"));
+    LabRows = new QLabel(this);
+    LabRows->setObjectName(QStringLiteral("LabRows"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(LabStage);
+    layout->addWidget(BarPages);
+    layout->addWidget(LabRows);
+    setMinimumWidth(380);
+    showProgress({});
+}
+
+void FrmRepair::showProgress(const dao::RepairProgress &progress)
+{
+    if (progress.pageCount > 0) {
+        BarPages->setRange(0, static_cast<int>(progress.pageCount));
+        BarPages->setValue(static_cast<int>(std::min(progress.pagesRead, progress.pageCount)));
+    }
+    LabRows->setText(QStringLiteral("已保留记录：%1 条").arg(progress.rowsKept));
+}
+
+void FrmRepair::reject()
+{
+    // Esc does not stop a repair.
+}
+
+void FrmRepair::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+}
+
+bool FrmRepair::running()
+{
+    return g_running;
+}
+
+dao::RepairResult FrmRepair::run(const QString &path, const QString &key)
+{
+    FrmRepair window;
+    window.setWindowModality(Qt::ApplicationModal);
+    window.show();
+    const WaitCursor waiting;
+    g_running = true;
+    dao::RepairResult result;
+    std::exception_ptr failure;
+    QEventLoop loop;
+    std::unique_ptr<QThread> work(QThread::create([&] {
+        try {
+            result = schema::repairStore(path, key, [&window](const dao::RepairProgress &progress) {
+                QMetaObject::invokeMethod(&window, [&window, progress] { window.showProgress(progress); });
+            });
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        // The caches of this thread's connections, which only it may empty.
+        dao::giveMemoryBack();
+    }));
+    QObject::connect(work.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    work->start();
+    loop.exec();
+    work->wait();
+    g_running = false;
+    if (failure)
+        std::rethrow_exception(failure);
+    return result;
+}

@@ -100,7 +100,9 @@ TEST_F(FieldAfterASaveTest, TheHighLimitTypedAfterTheQuestionIsStoredOnEveryReag
         });
         catalogue->findChild<QPushButton *>(QStringLiteral("CmdSet_5"))->click();
         EXPECT_TRUE(dialogs.done());
-        EXPECT_EQ(highLimits(), QStringList(int(highLimits().size()), QLatin1String(c.high)));
+        const QStringList stored = highLimits();
+        ASSERT_FALSE(stored.isEmpty());
+        EXPECT_EQ(stored, QStringList(stored.size(), QLatin1String(c.high)));
     }
 }
 
@@ -116,12 +118,13 @@ TEST_F(FieldAfterASaveTest, TheOptionTypedAfterItsMessageOrATabIsWritten)
     QLineEdit *days = options.TxtSHX[0];
     QTest::mouseClick(days, Qt::LeftButton, {}, QPoint(days->width() - 4, days->height() / 2));
     for (const char *close : {"\n", "\x1b", " "}) {
+        SCOPED_TRACE(::testing::Message() << "the message closed by key " << int(*close));
         TypingKeeper keeper(Boxes::Shown);
         days->selectAll();
         keeper.type(QStringLiteral("12") + alt('s') + QLatin1String(close));
         EXPECT_EQ(keeper.texts(), QStringList{QStringLiteral("已设置 12 天后即将失效的试剂用蓝色提示")});
         EXPECT_EQ(setting(u"失效间隔的天数", u"间隔"), QStringLiteral("12"));
-        ASSERT_TRUE(reachedSelected(days)) << int(*close);
+        ASSERT_TRUE(reachedSelected(days));
         keeper.type(QStringLiteral("7") + alt('s'));
         EXPECT_EQ(keeper.texts().value(1), QStringLiteral("已设置 7 天后即将失效的试剂用蓝色提示"));
         EXPECT_EQ(setting(u"失效间隔的天数", u"间隔"), QStringLiteral("7"));

@@ -283,20 +283,20 @@ void DocumentFields::takeLot(const QStringList &row)
     m_lots.quantity->setEditText(p.quantity);
 }
 
-void DocumentFields::dateLeft()
+void DocumentFields::dateLeft(const QEvent *leave)
 {
     if (m_c.date->date().year() == ModBase::SysDate.year())
         return;
-    if (platform::msgBox(QStringLiteral("您输入的年份可能有误！请检查...") + QString(11, u' ')
-                             + QStringLiteral("\n\n返回修改？"),
-                         Buttons::OkCancel)
-        == Answer::Ok)
-        m_c.date->setFocus();
+    answerLeave(m_c.date, leave,
+                platform::msgBox(QStringLiteral("您输入的年份可能有误！请检查...") + QString(11, u' ')
+                                     + QStringLiteral("\n\n返回修改？"),
+                                 Buttons::OkCancel)
+                    == Answer::Ok);
 }
 
 bool DocumentFields::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_c.date && leftForAnotherControl(m_c.date, event))
-        dateLeft();
+        dateLeft(event);
     return QObject::eventFilter(watched, event);
 }

@@ -96,7 +96,7 @@ private:
     void listRegister(QComboBox *field, const QString &tag, const QString &sql);
     void takeLot(const QStringList &row);
     void clearProposal();
-    void dateLeft();
+    void dateLeft(const QEvent *leave);
 
     Controls m_c;
     LotControls m_lots;

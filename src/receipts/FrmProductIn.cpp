@@ -552,20 +552,20 @@ void FrmProductIn::CmdHelp_Click()
     FrmPopMenu::helpButton(this, QStringLiteral("::/4.htm#41"), QStringLiteral("/Demo/21.htm"));
 }
 
-void FrmProductIn::DTPrq0_Leave()
+void FrmProductIn::DTPrq0_Leave(const QEvent *leave)
 {
     if (DTPrq[0]->date().year() == ModBase::SysDate.year())
         return;
-    if (platform::msgBox(QStringLiteral("您输入的年份可能有误！请检查...") + QString(11, u' ')
-                             + QStringLiteral("\n\n返回修改？"), Buttons::OkCancel)
-        == Answer::Ok)
-        DTPrq[0]->setFocus();
+    answerLeave(DTPrq[0], leave,
+                platform::msgBox(QStringLiteral("您输入的年份可能有误！请检查...") + QString(11, u' ')
+                                     + QStringLiteral("\n\n返回修改？"), Buttons::OkCancel)
+                    == Answer::Ok);
 }
 
 bool FrmProductIn::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == DTPrq[0] && leftForAnotherControl(DTPrq[0], event))
-        DTPrq0_Leave();
+        DTPrq0_Leave(event);
     return QWidget::eventFilter(watched, event);
 }
 

@@ -78,7 +78,7 @@ private:
     void CmdAdd_Click(int index);
     void CmdChData_Click();
     void CmdHelp_Click();
-    void DTPrq0_Leave();
+    void DTPrq0_Leave(const QEvent *leave);
     void takeProduct(const QStringList &row);
     void clearPrice();
 

@@ -550,13 +550,15 @@ void FrmProductPO::openEditor(const QString &text, bool selected)
 {
     const QRect cell = GridIndent->visualRect(GridIndent->model()->index(EditRow - 1, EditCol));
     TxtEdit->setGeometry(cell);
+    TxtEdit->show();
+    TxtEdit->raise();
+    // The focus first: a field the program enters comes with its text selected, and a key
+    // typed on the cell stands with the caret after it.
+    TxtEdit->setFocus();
     TxtEdit->setText(text);
     // The cell's own text starts selected, so that typing replaces it as typing on the grid does.
     if (selected)
         TxtEdit->selectAll();
-    TxtEdit->show();
-    TxtEdit->raise();
-    TxtEdit->setFocus();
 }
 
 bool FrmProductPO::eventFilter(QObject *watched, QEvent *event)

@@ -113,6 +113,8 @@ void EntryFilter::watchButton(QPushButton *button)
         return;
     m_buttons.insert(button);
     button->installEventFilter(this);
+    // Whatever way it is pressed: a click, Space or Enter on it, its access key, the program.
+    connect(button, &QAbstractButton::pressed, this, [this] { m_pressed = true; });
     connect(button, &QObject::destroyed, this, [this](QObject *o) { m_buttons.remove(o); });
 }
 
@@ -177,7 +179,10 @@ bool EntryFilter::eventFilter(QObject *watched, QEvent *event)
     QWidget *field = m_fieldOf.value(watched);
     if (!field)
         return false;
-    switch (event->type()) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::InputMethod || type == QEvent::MouseButtonPress)
+        m_pressed = false; // the keeper is at work in the field
+    switch (type) {
     case QEvent::FocusIn:
     case QEvent::FocusOut:
         followFocus(field, static_cast<QFocusEvent *>(event));
@@ -224,14 +229,22 @@ void EntryFilter::followFocus(QWidget *field, const QFocusEvent *event)
             if (field == m_current)
                 m_current = nullptr;
             m_clicked = reason == Qt::MouseFocusReason ? next : nullptr;
+        } else if (reason == Qt::ActiveWindowFocusReason && field == m_current) {
+            // A box raised by a button (a save's question, its message) ends the keeper's work
+            // in the field as a move would; one raised while he types in it does not.
+            m_selectOnReturn = m_pressed;
         }
         return;
     }
-    // The focus comes back from a box or a popup to a field the keeper was not in: it was
-    // sent there (by Tab, Enter, a refusal) while the box had the focus. A click there has
-    // placed the caret.
+    // The field is selected when the focus reaches it by no move of the keeper's: back from a
+    // box or a popup to a field he was not in (sent there by Tab, Enter, a refusal while the
+    // box had the focus) or to the one a button's box took it from; or put there by the
+    // program (a save done, a tab page shown). A click there has placed the caret.
     const bool clicked = m_clicked && holds(field, m_clicked);
-    if ((reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) && field != m_current && !clicked) {
+    const bool back = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+    const bool sent = (back && (field != m_current || m_selectOnReturn))
+                      || (reason == Qt::OtherFocusReason && field != m_current);
+    if (sent && !clicked) {
         auto *combo = qobject_cast<QComboBox *>(field);
         QLineEdit *edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit *>(field);
         if (edit && !edit->isReadOnly())
@@ -239,6 +252,7 @@ void EntryFilter::followFocus(QWidget *field, const QFocusEvent *event)
     }
     m_current = field;
     m_clicked = nullptr;
+    m_selectOnReturn = false;
 }
 
 void EntryFilter::updateColour(QWidget *field)

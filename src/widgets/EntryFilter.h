@@ -19,11 +19,13 @@ class QWidget;
 // one). The mouse wheel over a field the keeper is not in neither changes it nor gives it
 // the focus, and a line edit or editable combo box never takes a line break
 // (keepOneLine); those rules hold in every window the filter is installed in, whatever
-// behaviours it is given. So does the selection of a field the focus reaches: a box shown
-// on the way (a leave check's question or refusal, a picker) takes the focus before the
-// field hears of it and gives it back as the box closes; the text is selected then, as
-// Tab would have selected it, unless the keeper was in that field when the box came or
-// clicked his way into it.
+// behaviours it is given. So does the selection of a field the focus reaches: a field the
+// program puts the focus in (a tab page shown, a window done with a save) has its text
+// selected, as Tab would have selected it, and so has a field the focus comes back to from a
+// box (a leave check's question or refusal, a save's question or message, a picker), which
+// takes the focus before the field hears of it and gives it back as it closes. The caret
+// stays only where the keeper clicked his way into the field, or in the field he was typing
+// in when a box came that no button of the window raised.
 class EntryFilter : public QObject {
     Q_OBJECT
 
@@ -74,6 +76,8 @@ private:
     QMultiHash<QWidget *, QWidget *> m_companions;
     QPointer<QWidget> m_current; // the field the keeper is in, kept while a box has the focus
     QPointer<QWidget> m_clicked; // the control a click is giving the focus to
+    bool m_pressed = false; // a button was pressed since the keeper last typed or clicked in a field
+    bool m_selectOnReturn = false; // the box that has the focus came from a button
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(EntryFilter::Behaviours)

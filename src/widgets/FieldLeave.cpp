@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -74,6 +75,26 @@ void dropPressInFlight()
     QTimer::singleShot(0, dropper, [dropper] {
         qApp->removeEventFilter(dropper);
         dropper->deleteLater();
+    });
+}
+
+void answerLeave(QWidget *field, const QEvent *event, bool back)
+{
+    const bool clicked = static_cast<const QFocusEvent *>(event)->reason() == Qt::MouseFocusReason;
+    if (back) {
+        field->setFocus();
+        if (clicked)
+            dropPressInFlight();
+        return;
+    }
+    // The window's own focus: the box may leave no window active for a moment.
+    const QPointer<QAbstractButton> button = qobject_cast<QAbstractButton *>(field->window()->focusWidget());
+    if (!clicked || !button)
+        return;
+    dropPressInFlight();
+    QTimer::singleShot(0, button, [button] {
+        if (button && button->isVisible() && button->isEnabled() && button->window()->focusWidget() == button)
+            button->click();
     });
 }
 

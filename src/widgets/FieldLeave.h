@@ -19,6 +19,13 @@ void setRefusingLeave(QWidget *field, bool refusing);
 // the focus back from the click, so that the button clicked is not pressed.
 void dropPressInFlight();
 
+// A check run as the field was left (the event, its focus-out) has been answered: back sends
+// the keeper back into the field, else he goes on where the focus went. A click that moved
+// the focus goes no further when he goes back. When he goes on to a button he clicked, the
+// button is pressed once the focus has settled, as its access key would press it: the box
+// took the release of the click, and the press would be left drawn down.
+void answerLeave(QWidget *field, const QEvent *event, bool back);
+
 // The button closes its window or replaces it with another. The focus moving onto it by a
 // click or by its access key is no move to another control: the window goes, as by Esc.
 // Tab onto it still is.

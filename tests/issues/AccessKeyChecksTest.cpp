@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
 #include <QTest>
 
 #include <functional>
@@ -144,5 +145,63 @@ TEST_P(AccessKeyChecksTest, AnImpossibleDateStopsTheSaveWithItsOwnRefusal)
 
 INSTANTIATE_TEST_SUITE_P(DocumentWindows, AccessKeyChecksTest, ::testing::ValuesIn(kWindows),
                          [](const ::testing::TestParamInfo<Window> &info) { return std::string(info.param.name); });
+
+// A click on the save button, from an entry date of another year: the year question answered
+// "go back" or not, the release of the click lost to the box or coming after it.
+struct SaveClick {
+    const char *name;
+    Answer answer;
+    bool released;
+};
+
+const SaveClick kSaveClicks[] = {{"GoBack", Answer::Ok, false},
+                                 {"GoBackReleasedAfter", Answer::Ok, true},
+                                 {"Keep", Answer::Cancel, false},
+                                 {"KeepReleasedAfter", Answer::Cancel, true}};
+
+class SaveClickTest : public EveryWindowFixture, public ::testing::WithParamInterface<std::tuple<Window, SaveClick>> {};
+
+// The click acts as the access key: "go back" saves nothing and leaves the keeper in the date,
+// Cancel goes on and saves, once. Either way the button is not left pressed.
+TEST_P(SaveClickTest, AClickOnTheSaveButtonActsAsItsAccessKey)
+{
+    const auto &[c, k] = GetParam();
+    QWidget *w = open(c.command, c.name, c.outMode);
+    ASSERT_NE(w, nullptr);
+    c.fillLine(w);
+    auto *date = w->findChild<QWidget *>(QString::fromLatin1(c.date));
+    auto *save = w->findChild<QPushButton *>(QStringLiteral("CmdSave"));
+    ASSERT_TRUE(date && save);
+    date->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(date, QStringLiteral("2025-12-30"));
+    const qint64 lines = count(QStringLiteral("shijibiandongdengji"));
+    dialogs.expectExact(yearQuestion(), k.answer);
+    if (k.answer == Answer::Cancel && *c.saved)
+        dialogs.expectExact(QString::fromUtf8(c.saved));
+
+    QTest::mousePress(save, Qt::LeftButton);
+    if (k.released)
+        QTest::mouseRelease(save, Qt::LeftButton);
+    QTest::qWait(20);
+    EXPECT_TRUE(dialogs.done());
+    EXPECT_FALSE(save->isDown());
+    const qint64 saved = db().scalar(QStringLiteral("SELECT COUNT(*) FROM shijibiandongdengji WHERE 变动标志=? "
+                                                    "AND 登记日期='2025-12-30'"),
+                                     {c.flag})
+                             .toLongLong();
+    EXPECT_EQ(count(QStringLiteral("shijibiandongdengji")), lines + saved);
+    if (k.answer == Answer::Ok) {
+        EXPECT_EQ(saved, 0);
+        EXPECT_EQ(QApplication::focusWidget(), date);
+    } else {
+        EXPECT_EQ(saved, c.outMode ? 4 : 1); // once: the batch issue takes each line of its receipt
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DocumentWindows, SaveClickTest,
+                         ::testing::Combine(::testing::ValuesIn(kWindows), ::testing::ValuesIn(kSaveClicks)),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
 
 } // namespace

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 bool hasButton(platform::Buttons buttons, platform::Answer answer)
@@ -36,9 +38,22 @@ platform::Answer firstButton(platform::Buttons buttons)
     }
 }
 
+// Access keys travel among the keys as characters of the private use area.
+constexpr char16_t kAccessKeys = 0xE000;
+
+bool anyButtonDown(const QWidget *window)
+{
+    const QList<QAbstractButton *> buttons = window->findChildren<QAbstractButton *>();
+    return std::any_of(buttons.cbegin(), buttons.cend(), [](const QAbstractButton *b) { return b->isDown(); });
+}
+
 void press(QWidget *target, QChar key)
 {
-    if (key == u'\n')
+    if (key.unicode() > kAccessKeys && key.unicode() <= kAccessKeys + u'z') {
+        const QPointer<QWidget> window = target->window();
+        QTest::keyClick(target, char(key.unicode() - kAccessKeys), Qt::AltModifier);
+        (void)QTest::qWaitFor([window] { return !window || !anyButtonDown(window); }, 1000);
+    } else if (key == u'\n')
         QTest::keyClick(target, Qt::Key_Return);
     else if (key == u'\t')
         QTest::keyClick(target, Qt::Key_Tab);
@@ -68,6 +83,11 @@ void giveBack(QWidget *before)
 TypingKeeper::TypingKeeper(Boxes boxes) : m_mode(boxes), m_replaced(&platform::dialogs())
 {
     platform::setDialogs(this);
+}
+
+QString TypingKeeper::accessKey(char letter)
+{
+    return QString(QChar(char16_t(kAccessKeys + letter)));
 }
 
 TypingKeeper::~TypingKeeper()

@@ -29,6 +29,7 @@ public:
     TypingKeeper &operator=(const TypingKeeper &) = delete;
 
     void type(const QString &keys);
+    static QString accessKey(char letter);
     // With boxes shown: waits until a box that closed has given the focus back.
     void settle();
     // Every box raised.

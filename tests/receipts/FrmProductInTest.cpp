@@ -566,11 +566,17 @@ TEST_F(FrmProductInTest, HalfADateLeftAfterAKeptYearIsRefusedBeforeTheYearQuesti
     ASSERT_TRUE(dialogs.done());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
     ASSERT_EQ(focused(), QStringLiteral("DTPrq_0"));
-    for (const char *keys : {"2027-0", "2026-11-31", "2026-2-29"}) {
+    // Typed into the year, the month begun shows with the day kept; typed over the text
+    // refused, the keys are the text.
+    const struct {
+        const char *keys;
+        const char *shown;
+    } cases[] = {{"2027-0", "2027-0-31"}, {"2026-11-31", "2026-11-31"}, {"2026-2-29", "2026-2-29"}};
+    for (const auto &[keys, shown] : cases) {
         TypingKeeper keeper;
         keeper.type(QString::fromLatin1(keys) + u'\n');
         ASSERT_EQ(keeper.boxes().size(), 1) << keys;
-        EXPECT_EQ(keeper.boxes().at(0).text, noDateMessage(QLatin1String(keys)));
+        EXPECT_EQ(keeper.boxes().at(0).text, noDateMessage(QLatin1String(shown)));
         EXPECT_EQ(focused(), QStringLiteral("DTPrq_0")) << keys;
         EXPECT_EQ(w->DTPrq[0]->date(), QDate(2027, 12, 31)) << keys;
     }

@@ -11,11 +11,13 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QValidator>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -233,6 +235,8 @@ bool DatePicker::finishTyping(bool tell)
 
 void DatePicker::sayNoDate(const QString &text)
 {
+    // The box takes the focus on its way, as another control would: no leave.
+    const QScopedValueRollback<bool> telling(m_telling, true);
     platform::msgBox(QStringLiteral("“%1”不是有效的日期！\n\n请重新输入。").arg(text), platform::Buttons::Ok,
                      platform::Icon::Exclamation);
 }
@@ -254,7 +258,7 @@ bool DatePicker::event(QEvent *event)
         // Before the focus moves, so that the window's leave checks read the date typed; a
         // box or a popup taking the focus for a while is no leave.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && !m_telling)
             finishTyping(false);
     } else if (kind == QEvent::InputMethod) {
         // What the input method composes shows in its own window; what it commits is
@@ -283,8 +287,8 @@ void DatePicker::keyPressEvent(QKeyEvent *event)
 {
     const int key = event->key();
     if ((key >= Qt::Key_Shift && key <= Qt::Key_ScrollLock) || key == Qt::Key_AltGr) {
-        // Held for the key that follows, which decides.
-        QDateEdit::keyPressEvent(event);
+        // Held for the key that follows, which decides; Qt's date field would read its text.
+        event->ignore();
         return;
     }
     event->accept();
@@ -444,7 +448,7 @@ void DatePicker::focusInEvent(QFocusEvent *event)
 void DatePicker::focusOutEvent(QFocusEvent *event)
 {
     const Qt::FocusReason reason = event->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !m_telling)
         finishTyping(false);
     // The window's own leave checks, which heard of the move before the field, stood aside.
     setRefusingLeave(this, false);
@@ -458,9 +462,9 @@ void DatePicker::focusOutEvent(QFocusEvent *event)
             selectPart(m_part);
         return;
     }
-    const QString refused = std::exchange(m_noDate, QString());
-    if (!refused.isEmpty() && movedOn) {
-        sayNoDate(refused);
+    const std::optional<QString> refused = std::exchange(m_noDate, std::nullopt);
+    if (refused && movedOn) {
+        sayNoDate(*refused);
         setFocus(); // shows the text refused, selected
         if (reason == Qt::MouseFocusReason)
             dropPressInFlight(); // a button clicked is not pressed with the date refused

@@ -5,6 +5,7 @@
 #include <QDateEdit>
 
 #include <functional>
+#include <optional>
 
 class CalendarPopup;
 
@@ -98,7 +99,8 @@ private:
     int m_typingPart = 0; // the part the next of them goes into
     bool m_free = false; // m_text is the keeper's own text
     typeddate::EditedText m_text; // the text shown while the keeper types
-    QString m_noDate; // the text that made no date when the focus was about to leave
+    std::optional<QString> m_noDate; // the text that made no date when the focus was about to leave
+    bool m_telling = false; // the field's own box is up
     bool m_ownChange = false;
     CalendarPopup *m_calendar = nullptr; // made when first opened
 };

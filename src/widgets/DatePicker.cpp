@@ -17,6 +17,7 @@
 #include <QStyleOptionComboBox>
 #include <QValidator>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 

@@ -1,10 +1,9 @@
 #include "DateMessages.h"
 #include "DateParts.h"
 #include "EveryWindowFixture.h"
+#include "ReceiptLineFields.h"
 #include "TypingKeeper.h"
 
-#include "receipts/FrmProductIn.h"
-#include "shell/ModDataGrid.h"
 #include "widgets/DatePicker.h"
 
 #include <QApplication>
@@ -106,21 +105,6 @@ protected:
     bool inPicker() const { return QApplication::focusWidget() == picker; }
     qint64 lines() { return count(QStringLiteral("shijibiandongdengji")); }
 
-    // Every field of a valid line but the expiry, set without searching.
-    void fillLine()
-    {
-        w->CmdSave->setFocus();
-        ModData::ResetGrid(w->GridTip);
-        const QStringList values = {QStringLiteral("20260115001"), QStringLiteral("北京医药"),
-                                    QStringLiteral("F1"),          QStringLiteral("血清样本"),
-                                    QStringLiteral("B1"),          QStringLiteral("5"),
-                                    QStringLiteral("12.34"),       QStringLiteral("一号冰箱")};
-        for (int i = 0; i < 8; ++i)
-            field(i)->setEditText(values.at(i));
-        ModBase::PickGYSID = supplier;
-        ModBase::CurSJID = serum;
-    }
-
     // A click on the character at `index` of the field's text (past its end: after it).
     void clickAt(int index)
     {
@@ -181,7 +165,7 @@ bool DateKeySequencesTest::play(unsigned seed, bool shownBoxes)
     const qint64 before = lines();
     const bool saving = k.chance(6);
     if (saving)
-        fillLine();
+        fillReceiptLine(w, supplier, serum);
     picker->setDate(QDate(2000, 1, 1).addDays(k.below(365 * 40)));
     TypingKeeper keeper(shownBoxes ? Boxes::Shown : Boxes::Answered);
 

@@ -1,19 +1,20 @@
 #include "DateMessages.h"
 #include "DateParts.h"
 #include "EveryWindowFixture.h"
+#include "ReceiptLineFields.h"
 #include "TypingKeeper.h"
 
 #include "issues/FrmProductOut.h"
-#include "receipts/FrmProductIn.h"
-#include "shell/ModDataGrid.h"
 #include "widgets/DatePicker.h"
-#include "widgets/FlexGrid.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <algorithm>
+#include <iterator>
 
 // A date refused and mended in the receipt and issue windows, by keyboard and mouse: what is
 // stored is the date the field showed when it was left, never one built from the date it
@@ -72,15 +73,7 @@ protected:
     void fillLine(int command)
     {
         if (command == 7) {
-            ModData::ResetGrid(w->findChild<FlexGrid *>(QStringLiteral("GridTip")));
-            const QStringList values = {QStringLiteral("20260115001"), QStringLiteral("北京医药"),
-                                        QStringLiteral("F1"),          QStringLiteral("血清样本"),
-                                        QStringLiteral("B1"),          QStringLiteral("5"),
-                                        QStringLiteral("12.34"),       QStringLiteral("一号冰箱")};
-            for (int i = 0; i < 8; ++i)
-                field(i)->setEditText(values.at(i));
-            ModBase::PickGYSID = supplier;
-            ModBase::CurSJID = serum;
+            fillReceiptLine(qobject_cast<FrmProductIn *>(w), supplier, serum);
             return;
         }
         field(1)->setEditText(QStringLiteral("检验科"));
@@ -91,30 +84,24 @@ protected:
 
     void play(DatePicker *picker, const QString &script)
     {
+        const struct {
+            const char *token;
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+        } keys[] = {
+            {"<Tab>", Qt::Key_Tab, Qt::NoModifier},        {"<F5>", Qt::Key_F5, Qt::NoModifier},
+            {"<Ctrl+A>", Qt::Key_A, Qt::ControlModifier},  {"<Ctrl+C>", Qt::Key_C, Qt::ControlModifier},
+            {"<Ctrl+Z>", Qt::Key_Z, Qt::ControlModifier},  {"<Home>", Qt::Key_Home, Qt::NoModifier},
+            {"<End>", Qt::Key_End, Qt::NoModifier},        {"<Left>", Qt::Key_Left, Qt::NoModifier},
+            {"<Right>", Qt::Key_Right, Qt::NoModifier},    {"<Up>", Qt::Key_Up, Qt::NoModifier},
+            {"<Backspace>", Qt::Key_Backspace, Qt::NoModifier},
+        };
         for (const QString &token : script.split(u' ', Qt::SkipEmptyParts)) {
             QWidget *to = QApplication::focusWidget();
-            if (token == u"<Tab>")
-                QTest::keyClick(to, Qt::Key_Tab);
-            else if (token == u"<F5>")
-                QTest::keyClick(to, Qt::Key_F5);
-            else if (token == u"<Ctrl+A>")
-                QTest::keyClick(to, Qt::Key_A, Qt::ControlModifier);
-            else if (token == u"<Ctrl+C>")
-                QTest::keyClick(to, Qt::Key_C, Qt::ControlModifier);
-            else if (token == u"<Ctrl+Z>")
-                QTest::keyClick(to, Qt::Key_Z, Qt::ControlModifier);
-            else if (token == u"<Home>")
-                QTest::keyClick(to, Qt::Key_Home);
-            else if (token == u"<End>")
-                QTest::keyClick(to, Qt::Key_End);
-            else if (token == u"<Left>")
-                QTest::keyClick(to, Qt::Key_Left);
-            else if (token == u"<Right>")
-                QTest::keyClick(to, Qt::Key_Right);
-            else if (token == u"<Up>")
-                QTest::keyClick(to, Qt::Key_Up);
-            else if (token == u"<Backspace>")
-                QTest::keyClick(to, Qt::Key_Backspace);
+            const auto *named = std::find_if(std::begin(keys), std::end(keys),
+                                             [&token](const auto &k) { return token == QLatin1String(k.token); });
+            if (named != std::end(keys))
+                QTest::keyClick(to, named->key, named->modifiers);
             else if (token == u"<click-day>")
                 clickDatePart(picker, QDateTimeEdit::DaySection);
             else if (token == u"<double-click>")

@@ -15,8 +15,9 @@ bool isDateKey(QChar c);
 
 // The date a text shows: year, month and day with separators between them (several in a
 // row count as one, and trailing ones change nothing), or eight digits. A year of one or
-// two digits is the year nearest today that ends in them (in 2026 "30" is 2030, "77" is
-// 1977); a year takes four digits otherwise. Invalid when the text shows no real date.
+// two digits is the year nearest today whose last two digits they are ("7" as "07"; in
+// 2026 "30" is 2030, "77" is 1977); a year takes four digits otherwise. Invalid when the
+// text shows no real date.
 QDate dateOf(const QString &text, const QDate &today);
 
 // What keys typed into a selected part of a date (0 the year, 1 the month, 2 the day)
@@ -25,7 +26,8 @@ QDate dateOf(const QString &text, const QDate &today);
 // The digits fill the parts from the selected one, as far as they go: the year takes four
 // digits, the month and the day two (one when no second digit can follow), and a separator
 // closes the part being typed (a separator right after a part filled up only confirms it).
-// Parts not typed keep the date's own, so the text shows the whole date it reads as. Keys
+// Parts not typed keep the date's own (its day kept within the month), so the text shows
+// the whole date it reads as. Keys
 // that go on past the day are shown as they came, and read as a whole date when they make
 // one, whatever part the typing began on.
 struct Typing {

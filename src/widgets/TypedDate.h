@@ -27,9 +27,8 @@ QDate dateOf(const QString &text, const QDate &today);
 // digits, the month and the day two (one when no second digit can follow), and a separator
 // closes the part being typed (a separator right after a part filled up only confirms it).
 // Parts not typed keep the date's own (its day kept within the month), so the text shows
-// the whole date it reads as. Keys
-// that go on past the day are shown as they came, and read as a whole date when they make
-// one, whatever part the typing began on.
+// the whole date it reads as. Keys that go on past the day are shown as they came, and read
+// as a whole date when they make one, whatever part the typing began on.
 struct Typing {
     QString shown; // the field's text
     int caret = 0; // where in `shown` the next digit goes

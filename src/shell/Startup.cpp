@@ -11,6 +11,7 @@
 #include "schema/ModDBtoNEW.h"
 #include "platform/SingleInstance.h"
 #include "platform/System.h"
+#include "widgets/DatePicker.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -93,6 +94,7 @@ bool StartUp(platform::SingleInstance &instance)
         return false;
     HelpFile = folder + QStringLiteral("澜鉴帮助.chm");
     SysDate = QDate::currentDate();
+    DatePicker::setToday([] { return SysDate; });
     ConnStr = QStringLiteral(";pwd=") + DBPassword;
     if (!ModData::CheckDB())
         return false;

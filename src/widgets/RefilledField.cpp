@@ -1,5 +1,7 @@
 #include "RefilledField.h"
 
+#include "DatePicker.h"
+
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -76,6 +78,10 @@ private:
 
 void focusRefilled(QWidget *field)
 {
+    if (auto *picker = qobject_cast<DatePicker *>(field)) {
+        picker->enterAfresh();
+        return;
+    }
     auto *combo = qobject_cast<QComboBox *>(field);
     QLineEdit *editor = combo ? combo->lineEdit() : qobject_cast<QLineEdit *>(field);
     if (editor) {

@@ -8,5 +8,5 @@ class QWidget;
 // it ("急诊室ljs"). The selection holds while the focus settles (a box that just closed gives
 // the window back its focus a moment later, through Qt's focus shuffle), until the keeper
 // types, clicks or moves on. A field without a line of text (a date picker) is entered as
-// by Tab: typing begins on its first part.
+// by Tab, also from within it: typing begins on its first part.
 void focusRefilled(QWidget *field);

@@ -2,8 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
-#include <optional>
 
 namespace typeddate {
 
@@ -11,48 +11,27 @@ namespace {
 
 constexpr int kParts = 3;
 
-// 00-29 are this century's years, 30-99 the last one's.
-int fullYear(int twoDigits)
-{
-    return twoDigits < 30 ? 2000 + twoDigits : 1900 + twoDigits;
-}
-
 bool isSeparator(QChar c)
 {
     return c == u'-' || c == u'/' || c == u'.' || c == u' ';
 }
 
+// The year nearest today that ends in the two digits; halfway, the later one.
+int nearestYear(int twoDigits, const QDate &today)
+{
+    const int now = today.year();
+    const int before = now - ((now - twoDigits) % 100 + 100) % 100;
+    return now - before < 50 ? before : before + 100;
+}
+
 // A year of 1, 2 or 4 digits; 0 for one that can be no year.
-int yearOf(const QString &digits)
+int yearOf(const QString &digits, const QDate &today)
 {
     if (digits.size() == 4)
         return digits.toInt();
     if (digits.size() == 1 || digits.size() == 2)
-        return fullYear(digits.toInt());
+        return nearestYear(digits.toInt(), today);
     return 0;
-}
-
-QDate dateOf(const QString &year, const QString &month, const QString &day)
-{
-    const int y = yearOf(year);
-    if (y == 0)
-        return {};
-    return QDate(y, month.toInt(), day.toInt());
-}
-
-// Year, month and day with separators between them, or eight digits; a separator pressed
-// twice between two parts, or trailing ones, change nothing.
-std::optional<QDate> wholeDate(const QString &typed)
-{
-    static const QRegularExpression eight(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})[-/. ]*$"));
-    static const QRegularExpression parted(
-        QStringLiteral("^(\\d{1,2}|\\d{4})[-/. ]+(\\d{1,2})[-/. ]+(\\d{1,2})[-/. ]*$"));
-    for (const QRegularExpression *form : {&eight, &parted}) {
-        const QRegularExpressionMatch m = form->match(typed);
-        if (m.hasMatch())
-            return dateOf(m.captured(1), m.captured(2), m.captured(3));
-    }
-    return std::nullopt;
 }
 
 bool partFull(int part, const QString &digits)
@@ -95,15 +74,15 @@ Filled fill(int start, const QString &typed)
 }
 
 // The date the filled parts give, the parts not typed taken from base (its day kept
-// within the month); none when digits came after the day.
-QDate filledDate(const QDate &base, const Filled &f)
+// within the month); none when they make no date.
+QDate filledDate(const QDate &base, const Filled &f, const QDate &today)
 {
     const QString &y = f.digits[0];
     const QString &m = f.digits[1];
     const QString &d = f.digits[2];
-    const int year = y.isEmpty() ? base.year() : yearOf(y);
+    const int year = y.isEmpty() ? base.year() : yearOf(y, today);
     const int month = m.isEmpty() ? base.month() : m.toInt();
-    if (f.overflow || year == 0 || month < 1 || month > 12)
+    if (year == 0 || month < 1 || month > 12)
         return {};
     if (!d.isEmpty())
         return QDate(year, month, d.toInt());
@@ -117,32 +96,33 @@ bool isDateKey(QChar c)
     return (c >= u'0' && c <= u'9') || isSeparator(c);
 }
 
-Result read(const QDate &base, int part, const QString &typed)
+QDate dateOf(const QString &text, const QDate &today)
 {
-    Result r;
-    for (const QChar c : typed) {
-        if (!isDateKey(c)) {
-            r.shown = typed;
-            r.caret = int(typed.size());
-            return r;
-        }
+    static const QRegularExpression eight(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})[-/. ]*$"));
+    static const QRegularExpression parted(
+        QStringLiteral("^(\\d{1,2}|\\d{4})[-/. ]+(\\d{1,2})[-/. ]+(\\d{1,2})[-/. ]*$"));
+    for (const QRegularExpression *form : {&eight, &parted}) {
+        const QRegularExpressionMatch m = form->match(text);
+        if (!m.hasMatch())
+            continue;
+        const int year = yearOf(m.captured(1), today);
+        return year == 0 ? QDate() : QDate(year, m.captured(2).toInt(), m.captured(3).toInt());
     }
+    return {};
+}
+
+Typing typeInto(const QDate &base, int part, const QString &typed, const QDate &today)
+{
+    Typing t;
     const Filled f = fill(part, typed);
-    const QDate filled = filledDate(base, f);
-    const std::optional<QDate> whole = wholeDate(typed);
-
-    if (whole && whole->isValid())
-        r.date = *whole;
-    else if (filled.isValid())
-        r.date = filled;
-
-    if (f.overflow) {
-        // Typed past the day: the keys as they came, until they make a whole date.
-        r.shown = typed;
-        r.caret = int(typed.size());
-        r.part = kParts - 1;
-        return r;
+    if (f.overflow || !std::all_of(typed.begin(), typed.end(), isDateKey)) {
+        // Typed past the day (or what no key gives, pasted): the keys as they came.
+        t.shown = typed;
+        t.caret = int(typed.size());
+        t.part = kParts - 1;
+        return t;
     }
+    const QDate filled = filledDate(base, f, today);
     const QDate shownDate = filled.isValid() ? filled : base;
     const std::array<QString, kParts> own = {shownDate.toString(QStringLiteral("yyyy")),
                                              shownDate.toString(QStringLiteral("MM")),
@@ -150,17 +130,80 @@ Result read(const QDate &base, int part, const QString &typed)
     for (int i = 0; i < kParts; ++i) {
         const QString text = f.digits[i].isEmpty() ? own[i] : f.digits[i];
         if (i > 0)
-            r.shown += u'-';
+            t.shown += u'-';
         if (i == f.part) {
-            r.caret = int(r.shown.size()) + int(f.digits[i].size());
-            r.selected = f.digits[i].isEmpty() ? int(text.size()) : 0;
+            t.caret = int(t.shown.size()) + int(f.digits[i].size());
+            t.selected = f.digits[i].isEmpty() ? int(text.size()) : 0;
         }
-        r.shown += text;
+        t.shown += text;
     }
     if (f.part >= kParts)
-        r.caret = int(r.shown.size());
-    r.part = std::min(f.part, kParts - 1);
-    return r;
+        t.caret = int(t.shown.size());
+    t.part = std::min(f.part, kParts - 1);
+    return t;
+}
+
+int partAt(const QString &text, int pos)
+{
+    int part = 0;
+    for (int i = 0; i < std::min(pos, int(text.size())); ++i)
+        if (isSeparator(text.at(i)) && (i == 0 || !isSeparator(text.at(i - 1))))
+            ++part;
+    return std::min(part, kParts - 1);
+}
+
+void EditedText::insert(const QString &keys)
+{
+    const int start = selectionStart();
+    text.replace(start, selectionLength(), keys);
+    caret = anchor = start + int(keys.size());
+}
+
+void EditedText::backspace()
+{
+    if (selectionLength() == 0 && caret > 0)
+        anchor = caret - 1;
+    insert(QString());
+}
+
+void EditedText::deleteForward()
+{
+    if (selectionLength() == 0 && caret < text.size())
+        anchor = caret + 1;
+    insert(QString());
+}
+
+void EditedText::moveTo(int to, bool extend)
+{
+    caret = std::clamp(to, 0, int(text.size()));
+    if (!extend)
+        anchor = caret;
+}
+
+void EditedText::step(int by, bool extend)
+{
+    if (!extend && selectionLength() > 0)
+        moveTo(by < 0 ? selectionStart() : selectionStart() + selectionLength(), false);
+    else
+        moveTo(caret + by, extend);
+}
+
+void EditedText::selectAll()
+{
+    anchor = 0;
+    caret = int(text.size());
+}
+
+void EditedText::selectPartAt(int pos)
+{
+    const auto digit = [this](int i) { return i >= 0 && i < text.size() && text.at(i).isDigit(); };
+    pos = std::clamp(pos, 0, int(text.size()));
+    anchor = pos;
+    caret = pos;
+    while (digit(anchor - 1))
+        --anchor;
+    while (digit(caret))
+        ++caret;
 }
 
 } // namespace typeddate

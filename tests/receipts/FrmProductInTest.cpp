@@ -1,6 +1,7 @@
 #include "DateMessages.h"
 #include "DateParts.h"
 #include "DocumentWindowFixture.h"
+#include "ReceiptLineFields.h"
 #include "ReceiptsFixture.h"
 #include "TypingKeeper.h"
 
@@ -51,21 +52,6 @@ protected:
         type(3, QStringLiteral("xj"));
         leave(3);
         type(4, QStringLiteral("B1"));
-    }
-
-    // Every field of a valid line, set without searching.
-    void fillValid()
-    {
-        w->CmdSave->setFocus();
-        ModData::ResetGrid(w->GridTip);
-        const QStringList values = {QStringLiteral("20260115001"), QStringLiteral("北京医药"),
-                                    QStringLiteral("F1"),          QStringLiteral("血清样本"),
-                                    QStringLiteral("B1"),          QStringLiteral("5"),
-                                    QStringLiteral("12.34"),       QStringLiteral("一号冰箱")};
-        for (int i = 0; i < 8; ++i)
-            field(i)->setEditText(values.at(i));
-        ModBase::PickGYSID = 1;
-        ModBase::CurSJID = 1;
     }
 };
 
@@ -255,7 +241,7 @@ TEST_F(FrmProductInTest, ChecksRunInScreenOrder)
     };
     open();
     for (const Check &c : checks) {
-        fillValid();
+        fillReceiptLine(w);
         field(c.field)->setEditText(QString::fromUtf8(c.value));
         dialogs.expectExact(QString::fromUtf8(c.message));
         w->CmdSave->click();
@@ -271,7 +257,7 @@ TEST_F(FrmProductInTest, ChecksRunInScreenOrder)
 
     const QString question =
         QStringLiteral("检测到不标准的入库单号！\n\n标准入库单号是4位年＋2位月＋2位日＋3位编号，共11位，修改？");
-    fillValid();
+    fillReceiptLine(w);
     field(0)->setEditText(QStringLiteral("2026011501"));
     dialogs.expectExact(question, Answer::Yes);
     w->CmdSave->click();
@@ -566,11 +552,17 @@ TEST_F(FrmProductInTest, HalfADateLeftAfterAKeptYearIsRefusedBeforeTheYearQuesti
     ASSERT_TRUE(dialogs.done());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
     ASSERT_EQ(focused(), QStringLiteral("DTPrq_0"));
-    for (const char *keys : {"2027-0", "2026-11-31", "2026-2-29"}) {
+    // Typed into the year, the month begun shows with the day kept; typed over the text
+    // refused, the keys are the text.
+    const struct {
+        const char *keys;
+        const char *shown;
+    } cases[] = {{"2027-0", "2027-0-31"}, {"2026-11-31", "2026-11-31"}, {"2026-2-29", "2026-2-29"}};
+    for (const auto &[keys, shown] : cases) {
         TypingKeeper keeper;
         keeper.type(QString::fromLatin1(keys) + u'\n');
         ASSERT_EQ(keeper.boxes().size(), 1) << keys;
-        EXPECT_EQ(keeper.boxes().at(0).text, noDateMessage(QLatin1String(keys)));
+        EXPECT_EQ(keeper.boxes().at(0).text, noDateMessage(QLatin1String(shown)));
         EXPECT_EQ(focused(), QStringLiteral("DTPrq_0")) << keys;
         EXPECT_EQ(w->DTPrq[0]->date(), QDate(2027, 12, 31)) << keys;
     }

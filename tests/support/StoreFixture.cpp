@@ -5,6 +5,7 @@
 #include "shell/ModBase.h"
 #include "shell/ModData.h"
 #include "shell/WindowRegistry.h"
+#include "widgets/DatePicker.h"
 #include "widgets/StrayAccessKeys.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ void StoreFixture::SetUp()
     StrayAccessKeys::install(); // as the program's application object does at start
     ModBase::ResetState();
     ModBase::SysDate = today();
+    DatePicker::setToday([] { return ModBase::SysDate; });
     ModBase::IniFile = dir.file(ModBase::IniFileName);
     ModBase::HelpFile = dir.file(QStringLiteral("澜鉴帮助.chm"));
     QDir().mkpath(dir.file(QStringLiteral("Data")));

@@ -17,7 +17,8 @@ class QWidget;
 //  - a temporary program folder, set as the program folder, with the settings file path
 //    (Vialdesk.ini, not written until something writes it), the help file path and the
 //    delivered database in Data/MarloSJGL.dat, open as the shared connection;
-//  - SysDate fixed at today() and every other global at its start value;
+//  - SysDate fixed at today(), the date pickers reading two-digit years near it, and every
+//    other global at its start value;
 //  - scripted dialogs: queue each message box or modal window the test expects on
 //    `dialogs`; one nobody expected, or one left over at the end, fails the test;
 //  - a super user "管理员" (password "526", every right) logged in, unless the derived

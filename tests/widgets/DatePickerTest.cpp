@@ -27,6 +27,7 @@ class DatePickerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        DatePicker::setToday([] { return QDate(2026, 1, 15); });
         auto *layout = new QVBoxLayout(&window);
         layout->addWidget(before);
         layout->addWidget(picker);
@@ -69,9 +70,10 @@ TEST_F(DatePickerTest, TakesADateTypedWithOrWithoutSeparators)
         {"2026-12-09", QDate(2026, 12, 9)}, {"2026/12/09", QDate(2026, 12, 9)}, {"2026.12.09", QDate(2026, 12, 9)},
         {"20261209", QDate(2026, 12, 9)},   {"2025-3-7", QDate(2025, 3, 7)},    {"2025/1/31", QDate(2025, 1, 31)},
         {"2026-12-09-", QDate(2026, 12, 9)}, {"2026--3", QDate(2026, 1, 3)},   {"2026 12 9", QDate(2026, 12, 9)},
-        // Two-digit years in their century window.
-        {"29/12/31", QDate(2029, 12, 31)},  {"30.1.1", QDate(1930, 1, 1)},   {"00-2-29", QDate(2000, 2, 29)},
-        {"99", QDate(1999, 1, 15)},
+        // Two-digit years: the year nearest today that ends in them.
+        {"29/12/31", QDate(2029, 12, 31)},  {"30.1.1", QDate(2030, 1, 1)},   {"00-2-29", QDate(2000, 2, 29)},
+        {"99", QDate(1999, 1, 15)},         {"77-6-30", QDate(1977, 6, 30)}, {"76-6-30", QDate(2076, 6, 30)},
+        {"1-2-3", QDate(2001, 2, 3)},
     };
     for (const auto &c : cases) {
         picker->setDate(QDate(2026, 1, 15));
@@ -108,18 +110,19 @@ TEST_F(DatePickerTest, AKeeperTypingAtPaceMeetsNoBoxAndTheDateTypedIsTaken)
     }
 }
 
-TEST_F(DatePickerTest, AKeeperLeavingKeysThatMakeNoDateIsSentBackToThemAndTheNextKeysReplaceThem)
+TEST_F(DatePickerTest, AKeeperLeavingATextThatMakesNoDateIsSentBackToItAndTheNextKeysReplaceIt)
 {
     const struct {
         Qt::Key from; // Tab begins on the year, Shift+Tab on the day
         const char *keys;
+        const char *shown; // the text refused, as the field showed it
         const char *again;
         QDate date;
     } cases[] = {
-        {Qt::Key_Tab, "2027-0", "12", QDate(2012, 1, 15)},
-        {Qt::Key_Tab, "18999", "2027 12 31", QDate(2027, 12, 31)}, // 1899 is before the first day taken
-        {Qt::Key_Backtab, "2027 05", "20", QDate(2026, 1, 20)},
-        {Qt::Key_Tab, "2027/11/31", "2027-11-30", QDate(2027, 11, 30)},
+        {Qt::Key_Tab, "2027-0", "2027-0-15", "2027-05-20", QDate(2027, 5, 20)},
+        {Qt::Key_Tab, "18999", "1899-9-15", "2027 12 31", QDate(2027, 12, 31)}, // 1899 is before the first day taken
+        {Qt::Key_Backtab, "2027 05", "2027 05", "20260120", QDate(2026, 1, 20)},
+        {Qt::Key_Tab, "2027/11/31", "2027-11-31", "2027-11-30", QDate(2027, 11, 30)},
     };
     for (const auto &c : cases) {
         picker->setDate(QDate(2026, 1, 15));
@@ -129,11 +132,11 @@ TEST_F(DatePickerTest, AKeeperLeavingKeysThatMakeNoDateIsSentBackToThemAndTheNex
         TypingKeeper keeper;
         keeper.type(QString::fromLatin1(c.keys) + u'\t');
         ASSERT_EQ(keeper.boxes().size(), 1) << c.keys;
-        EXPECT_EQ(keeper.boxes().at(0).text, noDate(c.keys)) << c.keys;
+        EXPECT_EQ(keeper.boxes().at(0).text, noDate(c.shown)) << c.keys;
         EXPECT_EQ(QApplication::focusWidget(), picker) << c.keys;
         EXPECT_EQ(picker->date(), QDate(2026, 1, 15)) << c.keys;
-        // The keys refused stay in the field as typed, selected.
-        EXPECT_EQ(selected().toStdString(), c.keys) << c.keys;
+        // The text refused stays in the field, selected whole.
+        EXPECT_EQ(selected().toStdString(), c.shown) << c.keys;
         keeper.type(QString::fromLatin1(c.again) + u'\t');
         EXPECT_EQ(keeper.boxes().size(), 1) << c.keys;
         EXPECT_EQ(picker->date(), c.date) << c.keys;
@@ -544,9 +547,9 @@ TEST_F(DateFormTest, LeavingADateNotFinishedSendsTheKeeperBack)
         EXPECT_TRUE(saved.isEmpty()) << key; // Alt+S waited
         EXPECT_EQ(QApplication::focusWidget(), picker) << key;
         EXPECT_EQ(picker->date(), QDate(2026, 1, 15)) << key;
-        // Back on the keys refused, which the next keys replace from the part they began on.
+        // Back on the text refused, which the next keys replace.
         EXPECT_EQ(selected(), QStringLiteral("2027-05")) << key;
-        QTest::keyClicks(picker, QStringLiteral("20"));
+        QTest::keyClicks(picker, QStringLiteral("2026-1-20"));
         QTest::keyClick(picker, Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), after) << key;
         EXPECT_EQ(picker->date(), QDate(2026, 1, 20)) << key;
@@ -615,11 +618,12 @@ TEST_F(DateFormTest, BackspaceTakesBackTheLastKey)
     QTest::keyClicks(picker, QStringLiteral("9"));
     EXPECT_EQ(picker->date(), QDate(2026, 1, 9));
 
-    // Keys refused are mended where they end.
+    // A text refused is mended where the keeper puts the caret.
     enter(Route::Tab);
     QTest::keyClicks(picker, QStringLiteral("2027-11-31"));
     dialogs.expectExact(noDate("2027-11-31"));
     QTest::keyClick(picker, Qt::Key_Tab);
+    QTest::keyClick(picker, Qt::Key_End);
     QTest::keyClick(picker, Qt::Key_Backspace);
     QTest::keyClicks(picker, QStringLiteral("0"));
     dialogs.expectExact(yearQuestion(), platform::Answer::Cancel);

@@ -1,13 +1,34 @@
 #include "Refusal.h"
 
 #include "ModBase.h"
+#include "widgets/DatePicker.h"
 #include "widgets/RefilledField.h"
 
 #include <QComboBox>
 
+namespace {
+
+// A date field left for another window keeps a text that makes no date, unrefused, while the
+// date it holds is the one from before: the save refuses the text first, as the leave would
+// have, and stores no date that is not shown.
+bool datesShown(const QWidget *owner)
+{
+    for (DatePicker *date : owner->findChildren<DatePicker *>()) {
+        if (!date->showsDate()) {
+            date->refuseText();
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 bool passChecks(const RefusalSource &firstRefusal, const QList<QComboBox *> &fields, QWidget *owner,
                 const std::function<void(int field)> &listChoices)
 {
+    if (!datesShown(owner))
+        return false;
     int from = 1;
     while (const std::optional<Refusal> r = firstRefusal(from)) {
         for (const auto &[field, text] : r->rewritten)

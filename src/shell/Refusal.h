@@ -39,7 +39,7 @@ using RefusalSource = std::function<std::optional<Refusal>(int from)>;
 
 // Shows the refusals of a save one at a time in screen order, as every entry window does:
 // a refusal's box, then `listChoices` for its field when it asks for it, then the focus on
-// its field with its text selected. True when every check passed (questions
-// answered to go on).
+// its field with its text selected. Before them, a date field of the owner showing a text
+// that makes no date refuses it. True when every check passed (questions answered to go on).
 bool passChecks(const RefusalSource &firstRefusal, const QList<QComboBox *> &fields, QWidget *owner,
                 const std::function<void(int field)> &listChoices = {});

@@ -242,6 +242,12 @@ void DatePicker::sayNoDate(const QString &text)
                      platform::Icon::Exclamation);
 }
 
+void DatePicker::refuseText()
+{
+    sayNoDate(m_text.text);
+    enterAfresh();
+}
+
 void DatePicker::enterAfresh()
 {
     if (!hasFocus()) {

@@ -46,6 +46,13 @@ public:
     // typed next replaces the date from its year, or a text that makes no date as a whole.
     void enterAfresh();
 
+    // False while the text shown makes no date: a field left for another window keeps such a
+    // text unrefused, for no leave action answers that move, and its date is not the text's.
+    bool showsDate() const { return !typingUnfinished(); }
+    // Refuses the text shown as leaving the field would: the message names it, and the keeper
+    // is back in the field with it selected whole.
+    void refuseText();
+
 protected:
     bool event(QEvent *event) override;
     // Tab leaves the field as it leaves every other field (Qt's date field would step

@@ -71,6 +71,7 @@ PageReader::PageReader(const QString &damaged, const QString &key, int kdfIterat
         }
         copy.close();
         open();
+        m_trail.setPages(pageSize, m_pages);
     } catch (...) {
         close();
         QFile::remove(m_path);
@@ -89,7 +90,7 @@ PageReader::~PageReader()
 void PageReader::open()
 {
     const int rc = sqlite3_open_v2(m_path.toUtf8().constData(), &m_db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, m_trail.vfsName());
     if (rc != SQLITE_OK || sqlite3_key(m_db, m_rawKey.constData(), static_cast<int>(m_rawKey.size())) != SQLITE_OK
         || sqlite3_exec(m_db, "PRAGMA writable_schema=ON; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr,
                         nullptr, nullptr)
@@ -103,7 +104,7 @@ void PageReader::close()
     m_db = nullptr;
 }
 
-void PageReader::define(const QList<CatalogueEntry> &tables)
+void PageReader::define(const QList<CatalogueEntry> &entries)
 {
     const QByteArray clear = "DELETE FROM sqlite_master WHERE name <> '" + kFiller + "'";
     sqlite3_stmt *insert = nullptr;
@@ -111,13 +112,16 @@ void PageReader::define(const QList<CatalogueEntry> &tables)
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(m_db, clear.constData(), nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite3_prepare_v2(m_db, "INSERT INTO sqlite_master VALUES('table', ?1, ?1, ?2, ?3)", -1, &insert, nullptr);
-    for (int i = 0; rc == SQLITE_OK && i < tables.size(); ++i) {
-        const QByteArray name = tables.at(i).name.toUtf8(), sql = tables.at(i).sql.toUtf8();
+        rc = sqlite3_prepare_v2(m_db, "INSERT INTO sqlite_master VALUES(?1, ?2, ?3, ?4, ?5)", -1, &insert, nullptr);
+    for (int i = 0; rc == SQLITE_OK && i < entries.size(); ++i) {
+        const CatalogueEntry &e = entries.at(i);
+        const QByteArray type = e.type.toUtf8(), name = e.name.toUtf8(), table = e.table.toUtf8(), sql = e.sql.toUtf8();
         sqlite3_reset(insert);
-        sqlite3_bind_text(insert, 1, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(insert, 2, tables.at(i).rootPage);
-        sqlite3_bind_text(insert, 3, sql.constData(), static_cast<int>(sql.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 1, type.constData(), static_cast<int>(type.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 3, table.constData(), static_cast<int>(table.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(insert, 4, e.rootPage);
+        sqlite3_bind_text(insert, 5, sql.constData(), static_cast<int>(sql.size()), SQLITE_TRANSIENT);
         if ((rc = sqlite3_step(insert)) == SQLITE_DONE)
             rc = SQLITE_OK;
     }
@@ -129,6 +133,11 @@ void PageReader::define(const QList<CatalogueEntry> &tables)
     // The engine takes a list changed under it in only when it opens the file.
     close();
     open();
+}
+
+void PageReader::releaseCache()
+{
+    sqlite3_db_release_memory(m_db);
 }
 
 } // namespace dao

@@ -2,7 +2,6 @@
 
 #include "Statement.h"
 
-#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -11,32 +10,26 @@ namespace dao {
 namespace {
 
 // Pages looked at under one list of tables of the reader's.
-constexpr qint64 kBatch = 500;
+constexpr qsizetype kBatch = 500;
 // Fields looked at in a row of unknown shape: more than any table of the program has.
 constexpr int kProbeColumns = 32;
 // The default of a probe's column: what a field the row does not hold reads as.
 const QByteArray kAbsent = QByteArrayLiteral("vd-absent");
 
-QString pageTable(qint64 page)
-{
-    return QStringLiteral("vd_page_%1").arg(page);
-}
-
-// A table read from `page` with `columns` columns, each reading as kAbsent where the row
-// holds fewer fields.
-CatalogueEntry probe(qint64 page, int columns, bool absentDefault)
+// A table read from `page` with kProbeColumns columns, each reading as kAbsent where the
+// row holds fewer fields.
+CatalogueEntry probe(qint64 page)
 {
     QStringList list;
-    const QString fallback = absentDefault ? QStringLiteral(" DEFAULT x'") + QString::fromLatin1(kAbsent.toHex()) + u'\''
-                                           : QString();
-    for (int i = 0; i < columns; ++i)
+    const QString fallback = QStringLiteral(" DEFAULT x'") + QString::fromLatin1(kAbsent.toHex()) + u'\'';
+    for (int i = 0; i < kProbeColumns; ++i)
         list.append(QStringLiteral("c%1").arg(i) + fallback);
-    const QString name = pageTable(page);
+    const QString name = QStringLiteral("vd_page_%1").arg(page);
     return {QStringLiteral("table"), name, name,
             QStringLiteral("CREATE TABLE %1(%2)").arg(name, list.join(QStringLiteral(", "))), page};
 }
 
-// The kinds of the fields of the current row: i integer, r real, t text, b blob, n null.
+// The kinds of the fields of the current row.
 QByteArray shapeOf(sqlite3_stmt *s)
 {
     QByteArray shape;
@@ -51,114 +44,29 @@ QByteArray shapeOf(sqlite3_stmt *s)
     return shape;
 }
 
-// What each column of a table may hold on disk: k the key (null), I integer, R a number,
-// T text, * anything; the table is made in memory to ask the engine.
-QByteArray patternOf(const CatalogueEntry &table)
+struct Column {
+    QString name, type;
+    bool key = false;
+};
+
+// The columns of a table as the engine reads its CREATE TABLE, in a database in memory.
+QList<Column> columnsOf(const CatalogueEntry &table)
 {
     sqlite3 *db = nullptr;
-    QByteArray pattern;
+    QList<Column> columns;
     sqlite3_open(":memory:", &db);
     if (sqlite3_exec(db, table.sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK) {
         Statement s;
-        if (prepareTolerant(db, (QStringLiteral("PRAGMA table_info(\"") + table.name + QStringLiteral("\")")).toUtf8(), s))
+        QString name = table.name;
+        name.replace(u'"', QStringLiteral("\"\""));
+        if (prepareTolerant(db, (QStringLiteral("PRAGMA table_info(\"") + name + QStringLiteral("\")")).toUtf8(), s))
             while (sqlite3_step(s.stmt) == SQLITE_ROW) {
                 const QString type = columnText(s.stmt, 2).toUpper();
-                if (sqlite3_column_int(s.stmt, 5) && type == u"INTEGER")
-                    pattern += 'k';
-                else if (type.contains(u"INT"))
-                    pattern += 'I';
-                else if (type.contains(u"REAL"))
-                    pattern += 'R';
-                else if (type.contains(u"TEXT"))
-                    pattern += 'T';
-                else
-                    pattern += '*';
+                columns.append({columnText(s.stmt, 1), type, sqlite3_column_int(s.stmt, 5) && type == u"INTEGER"});
             }
     }
     sqlite3_close(db);
-    return pattern;
-}
-
-bool fits(const QByteArray &shape, const QByteArray &pattern)
-{
-    if (shape.size() != pattern.size())
-        return false;
-    for (qsizetype i = 0; i < shape.size(); ++i) {
-        const char kind = shape.at(i);
-        const bool ok = kind == 'n' || pattern.at(i) == '*' || (pattern.at(i) == 'I' && kind == 'i')
-                        || (pattern.at(i) == 'R' && (kind == 'r' || kind == 'i')) || (pattern.at(i) == 'T' && kind == 't');
-        if (!ok)
-            return false;
-    }
-    return true;
-}
-
-QStringList namesOf(const QList<CatalogueEntry> &tables)
-{
-    QStringList names;
-    for (const CatalogueEntry &t : tables)
-        names.append(t.name);
-    return names;
-}
-
-// The layout most of whose tables `names` holds; of those, the one that lacks fewest,
-// then the earlier one.
-QList<CatalogueEntry> likeliestLayout(const RepairLayout &layout, const QStringList &names)
-{
-    QList<CatalogueEntry> best;
-    std::pair<qsizetype, qsizetype> bestScore{-1, 0};
-    for (const QList<CatalogueEntry> &tables : layout.layouts) {
-        qsizetype found = 0;
-        for (const CatalogueEntry &t : tables)
-            found += names.contains(t.name);
-        const std::pair<qsizetype, qsizetype> score{found, found - tables.size()};
-        if (score > bestScore) {
-            bestScore = score;
-            best = tables;
-        }
-    }
-    return best;
-}
-
-bool someLayoutWhole(const RepairLayout &layout, const QStringList &names)
-{
-    return std::ranges::any_of(layout.layouts, [&](const QList<CatalogueEntry> &tables) {
-        return std::ranges::all_of(tables, [&](const CatalogueEntry &t) { return names.contains(t.name); });
-    });
-}
-
-// The parts of one table among the pages of its shape: read from each such page, the rows
-// span a range of keys; the widest ranges that overlap none wider are the subtrees that
-// hang from no other such page (the whole table where its root page reads).
-QList<qint64> partsAmong(PageReader &pages, const QList<qint64> &candidates, int columns)
-{
-    struct Span {
-        qint64 page, low, high;
-    };
-    QList<Span> spans;
-    for (qsizetype first = 0; first < candidates.size(); first += kBatch) {
-        QList<CatalogueEntry> probes;
-        for (qint64 page : candidates.mid(first, kBatch))
-            probes.append(probe(page, columns, false));
-        pages.define(probes);
-        for (const CatalogueEntry &p : std::as_const(probes)) {
-            Statement s;
-            if (prepareTolerant(pages.handle(), (QStringLiteral("SELECT min(rowid), max(rowid) FROM ") + p.name).toUtf8(), s)
-                && sqlite3_step(s.stmt) == SQLITE_ROW && sqlite3_column_type(s.stmt, 0) == SQLITE_INTEGER)
-                spans.append({p.rootPage, sqlite3_column_int64(s.stmt, 0), sqlite3_column_int64(s.stmt, 1)});
-        }
-    }
-    std::ranges::sort(spans, [](const Span &a, const Span &b) {
-        return static_cast<quint64>(a.high - a.low) > static_cast<quint64>(b.high - b.low);
-    });
-    QList<Span> taken;
-    for (const Span &s : std::as_const(spans))
-        if (std::ranges::none_of(taken, [&](const Span &t) { return s.low <= t.high && t.low <= s.high; }))
-            taken.append(s);
-    QList<qint64> roots;
-    for (const Span &s : std::as_const(taken))
-        roots.append(s.page);
-    return roots;
+    return columns;
 }
 
 } // namespace
@@ -192,73 +100,149 @@ bool catalogueRow(sqlite3_stmt *s, int at, CatalogueEntry &entry)
            && sqlite3_complete(QString(entry.sql + u';').toUtf8().constData());
 }
 
-// Every page is read as a table of unknown shape: what reads as rows of the list of tables
-// is taken as such, until the tables of a whole layout are known; of every other page the
-// shape of its first row is kept. A page freed long ago may still hold rows of an earlier
+const LayoutTables *likeliestLayout(const RepairLayout &layout, const QStringList &names)
+{
+    const LayoutTables *best = nullptr;
+    std::pair<qsizetype, qsizetype> bestScore{-1, 0};
+    for (const LayoutTables &l : layout.layouts) {
+        qsizetype found = 0;
+        for (const CatalogueEntry &t : l.tables)
+            found += names.contains(t.name);
+        const std::pair<qsizetype, qsizetype> score{found, found - l.tables.size()};
+        if (score > bestScore) {
+            bestScore = score;
+            best = &l;
+        }
+    }
+    return best;
+}
+
+QByteArray patternOf(const CatalogueEntry &table)
+{
+    QByteArray pattern;
+    for (const Column &c : columnsOf(table)) {
+        if (c.key)
+            pattern += 'k';
+        else if (c.type.contains(u"INT"))
+            pattern += 'I';
+        else if (c.type.contains(u"REAL"))
+            pattern += 'R';
+        else if (c.type.contains(u"TEXT"))
+            pattern += 'T';
+        else
+            pattern += '*';
+    }
+    return pattern;
+}
+
+bool fits(const QByteArray &shape, const QByteArray &pattern)
+{
+    if (shape.size() != pattern.size())
+        return false;
+    for (qsizetype i = 0; i < shape.size(); ++i) {
+        const char kind = shape.at(i);
+        const bool ok = kind == 'n' || pattern.at(i) == '*' || (pattern.at(i) == 'I' && kind == 'i')
+                        || (pattern.at(i) == 'R' && (kind == 'r' || kind == 'i')) || (pattern.at(i) == 'T' && kind == 't');
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+int columnOf(const CatalogueEntry &table, const QString &column)
+{
+    const QList<Column> columns = columnsOf(table);
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns.at(i).name == column)
+            return i;
+    return -1;
+}
+
+CatalogueEntry readingOf(const CatalogueEntry &table, const QString &name, qint64 root)
+{
+    QStringList list;
+    int n = 0;
+    for (const Column &c : columnsOf(table))
+        list.append(QStringLiteral("c%1").arg(n++) + (c.key ? QStringLiteral(" INTEGER PRIMARY KEY") : QString()));
+    return {QStringLiteral("table"), name, name, QStringLiteral("CREATE TABLE %1(%2)").arg(name, list.join(u',')), root};
+}
+
+// Every page is read as a table of unknown shape, its cache let go first so that the
+// trail notes every page below it. A page freed long ago may still hold rows of an earlier
 // list: of the tables found, only those of the likeliest layout are kept, with their
 // indexes and triggers.
-QList<FoundTable> searchPages(PageReader &pages, const RepairLayout &layout, Catalogue &catalogue)
+QList<Tree> searchPages(PageReader &pages, const QBitArray &reached, const RepairLayout &layout, Catalogue &catalogue,
+                        const std::function<void()> &read)
 {
     Catalogue found;
-    QStringList names = catalogue.tables();
-    QHash<qint64, QByteArray> shapes;
-    for (qint64 first = 2; first <= pages.pageCount() && !someLayoutWhole(layout, names); first += kBatch) {
+    QList<Tree> trees;
+    QBitArray taken(reached.size());
+    const auto open = [&](qint64 page) { return page < reached.size() && !reached.testBit(page) && !taken.testBit(page); };
+    for (qint64 next = 2; next <= pages.pageCount();) {
         QList<CatalogueEntry> probes;
-        for (qint64 page = first; page < std::min(pages.pageCount() + 1, first + kBatch); ++page)
-            probes.append(probe(page, kProbeColumns, true));
+        for (; next <= pages.pageCount() && probes.size() < kBatch; ++next)
+            if (open(next))
+                probes.append(probe(next));
+        if (probes.isEmpty())
+            break;
         pages.define(probes);
         for (const CatalogueEntry &p : std::as_const(probes)) {
-            Statement s;
-            if (!prepareTolerant(pages.handle(), (QStringLiteral("SELECT * FROM ") + p.name).toUtf8(), s)
-                || sqlite3_step(s.stmt) != SQLITE_ROW)
+            if (!open(p.rootPage))
                 continue;
+            pages.releaseCache();
+            pages.trail().startRecording();
+            Statement s, span;
+            bool readable = prepareTolerant(pages.handle(), (QStringLiteral("SELECT * FROM ") + p.name).toUtf8(), s)
+                            && sqlite3_step(s.stmt) == SQLITE_ROW;
             CatalogueEntry e;
-            if (!catalogueRow(s.stmt, 0, e)) {
-                shapes.insert(p.rootPage, shapeOf(s.stmt));
+            if (readable && catalogueRow(s.stmt, 0, e)) {
+                do {
+                    if (!catalogue.has(e.name) && !found.has(e.name))
+                        found.entries.append(e);
+                } while (sqlite3_step(s.stmt) == SQLITE_ROW && catalogueRow(s.stmt, 0, e));
+                for (const qint64 q : pages.trail().takeRecorded())
+                    taken.setBit(q);
                 continue;
             }
-            do {
-                if (catalogue.has(e.name) || found.has(e.name))
-                    continue;
-                found.entries.append(e);
-                if (e.type == u"table")
-                    names.append(e.name);
-            } while (sqlite3_step(s.stmt) == SQLITE_ROW && catalogueRow(s.stmt, 0, e));
+            const QByteArray shape = readable ? shapeOf(s.stmt) : QByteArray();
+            readable = readable
+                       && prepareTolerant(pages.handle(),
+                                          (QStringLiteral("SELECT count(*), min(rowid), max(rowid) FROM ") + p.name).toUtf8(),
+                                          span)
+                       && sqlite3_step(span.stmt) == SQLITE_ROW;
+            QList<qint64> subtree = pages.trail().takeRecorded();
+            if (!readable)
+                continue;
+            std::ranges::sort(subtree);
+            for (const qint64 q : std::as_const(subtree))
+                taken.setBit(q);
+            trees.removeIf([&](const Tree &t) { return std::ranges::binary_search(subtree, t.root); });
+            trees.append({p.rootPage, shape, sqlite3_column_int64(span.stmt, 1), sqlite3_column_int64(span.stmt, 2),
+                          sqlite3_column_int64(span.stmt, 0)});
         }
+        if (read)
+            read();
     }
 
-    const QList<CatalogueEntry> likeliest = likeliestLayout(layout, names);
-    const QStringList kept = layout.layouts.isEmpty() ? names : namesOf(likeliest);
-    QStringList tables = catalogue.tables();
-    for (const CatalogueEntry &e : std::as_const(found.entries))
-        if (e.type == u"table" && (kept.contains(e.name) || e.name == kSequence)) {
-            catalogue.entries.append(e);
-            tables.append(e.name);
-        }
-    for (const CatalogueEntry &e : std::as_const(found.entries))
-        if (e.type != u"table" && tables.contains(e.table, Qt::CaseInsensitive))
-            catalogue.entries.append(e);
-
-    // A table still without an entry is looked for by the shape of its rows where no
-    // other table of its layout has that shape.
-    QHash<QString, QByteArray> patterns;
-    for (const CatalogueEntry &t : likeliest)
-        patterns.insert(t.name, patternOf(t));
-    QList<FoundTable> lost;
-    for (const CatalogueEntry &t : likeliest) {
-        const QByteArray pattern = patterns.value(t.name);
-        if (catalogue.has(t.name) || pattern.isEmpty() || patterns.keys(pattern).size() > 1)
-            continue;
-        QList<qint64> candidates;
-        for (auto it = shapes.cbegin(); it != shapes.cend(); ++it)
-            if (fits(it.value(), pattern))
-                candidates.append(it.key());
-        std::ranges::sort(candidates);
-        const QList<qint64> roots = partsAmong(pages, candidates, static_cast<int>(pattern.size()));
-        if (!roots.isEmpty())
-            lost.append({t, static_cast<int>(pattern.size()), roots});
+    if (!catalogue.whole) {
+        QStringList names = catalogue.tables();
+        for (const CatalogueEntry &e : std::as_const(found.entries))
+            if (e.type == u"table")
+                names.append(e.name);
+        const LayoutTables *likeliest = likeliestLayout(layout, names);
+        QStringList tables = catalogue.tables();
+        for (const CatalogueEntry &e : std::as_const(found.entries))
+            if (e.type == u"table"
+                && (!likeliest || e.name == kSequence
+                    || std::ranges::any_of(likeliest->tables, [&](const CatalogueEntry &t) { return t.name == e.name; }))) {
+                catalogue.entries.append(e);
+                tables.append(e.name);
+            }
+        for (const CatalogueEntry &e : std::as_const(found.entries))
+            if (e.type != u"table" && tables.contains(e.table, Qt::CaseInsensitive))
+                catalogue.entries.append(e);
     }
-    return lost;
+    return trees;
 }
 
 } // namespace dao

@@ -5,6 +5,7 @@
 #include "PageReader.h"
 #include "PageSearch.h"
 #include "Statement.h"
+#include "TreeOwners.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -161,103 +162,237 @@ Catalogue readCatalogue(Source &source)
     return c;
 }
 
-// Copies the readable rows of one table; a row that breaks a rule of its table (one the
-// damage produced) is left out. Returns the rows kept; `whole` falls when damage was met.
-qint64 copyTable(PageReader &pages, Database &to, const QString &from, const QString &table, RepairProgress &progress,
-                 const RepairProgressSink &sink, bool &whole)
+// The rows kept and the pages read, told to the sink every few thousand rows.
+class Progress {
+public:
+    Progress(PageReader &pages, const RepairProgressSink &sink) : m_pages(pages), m_sink(sink)
+    {
+        m_now.pageCount = pages.pageCount();
+    }
+    void kept(int rows)
+    {
+        constexpr qint64 kReportEvery = 4096;
+        m_now.rowsKept += rows;
+        if (rows && m_now.rowsKept % kReportEvery == 0)
+            report();
+    }
+    void report()
+    {
+        m_now.pagesRead = std::min(m_pages.trail().pagesRead(), m_now.pageCount);
+        if (m_sink)
+            m_sink(m_now);
+    }
+    void done()
+    {
+        m_now.pagesRead = m_now.pageCount;
+        if (m_sink)
+            m_sink(m_now);
+    }
+
+private:
+    PageReader &m_pages;
+    const RepairProgressSink &m_sink;
+    RepairProgress m_now;
+};
+
+// The column of a table of the rebuilt file that is its rowid; empty when it has none.
+QString rowidKey(Database &to, const QString &table)
 {
-    constexpr qint64 kReportEvery = 4096;
+    for (const Row &r : to.select(QStringLiteral("PRAGMA table_info(") + quoteIdent(table) + u')').rows)
+        if (r[5].toInt() && r.text(2).compare(u"INTEGER", Qt::CaseInsensitive) == 0)
+            return r.text(1);
+    return {};
+}
+
+// Copies the readable rows of `from` into `table` of the rebuilt file, each under its own
+// rowid; a row whose rowid the table holds already, or that breaks a rule of its table (one
+// the damage produced), is left out. Returns the rows kept; `whole` falls when damage was
+// met.
+qint64 copyRows(PageReader &pages, Database &to, const QString &from, const QString &table, Progress &progress,
+                bool &whole)
+{
+    // The key that is the rowid is written as the rowid; every other column by name.
+    QStringList columns{QStringLiteral("rowid")};
+    QList<int> fields{0};
+    const QString key = rowidKey(to, table);
+    const QStringList names = to.columns(table);
+    for (int i = 0; i < names.size(); ++i)
+        if (names.at(i) != key) {
+            columns.append(quoteIdent(names.at(i)));
+            fields.append(i + 1);
+        }
+    QString sql = QStringLiteral("INSERT OR IGNORE INTO ") + quoteIdent(table) + u'(' + columns.join(u',')
+                  + QStringLiteral(") VALUES(?") + QStringLiteral(",?").repeated(columns.size() - 1) + u')';
+    const QByteArray text = sql.toUtf8();
     Statement insert;
+    if (sqlite3_prepare_v2(to.handle(), text.constData(), static_cast<int>(text.size()), &insert.stmt, nullptr)
+        != SQLITE_OK)
+        to.fail(sqlite3_errcode(to.handle()));
     qint64 kept = 0;
     whole = salvageRows(pages.handle(), quoteIdent(from), [&](sqlite3_stmt *row) {
-        const int n = sqlite3_column_count(row) - 1;
-        if (!insert.stmt) {
-            QString sql = QStringLiteral("INSERT OR IGNORE INTO ") + quoteIdent(table) + QStringLiteral(" VALUES(?");
-            sql += QStringLiteral(",?").repeated(n - 1) + u')';
-            const QByteArray text = sql.toUtf8();
-            if (sqlite3_prepare_v2(to.handle(), text.constData(), static_cast<int>(text.size()), &insert.stmt, nullptr)
-                != SQLITE_OK)
-                to.fail(sqlite3_errcode(to.handle()));
-        }
         sqlite3_reset(insert.stmt);
-        for (int i = 0; i < n; ++i)
-            sqlite3_bind_value(insert.stmt, i + 1, sqlite3_column_value(row, i + 1));
+        for (int i = 0; i < fields.size(); ++i)
+            if (fields.at(i) < sqlite3_column_count(row))
+                sqlite3_bind_value(insert.stmt, i + 1, sqlite3_column_value(row, fields.at(i)));
+            else
+                sqlite3_bind_null(insert.stmt, i + 1);
         const int rc = sqlite3_step(insert.stmt);
         if (rc != SQLITE_DONE && (rc & 0xFF) != SQLITE_CONSTRAINT)
             to.failStep(rc);
         const int changed = sqlite3_changes(to.handle());
         kept += changed;
-        progress.rowsKept += changed;
-        if (sink && changed && progress.rowsKept % kReportEvery == 0)
-            sink(progress);
-    }) && whole;
+        progress.kept(changed);
+    });
     return kept;
 }
 
-// Keys handed out before stay handed out: the counters never fall below what they were.
-void restoreSequences(PageReader &pages, Database &to)
+// The counters of the damaged file, as far as they read.
+using Counters = QList<std::pair<QString, qint64>>;
+void readCounters(PageReader &pages, Counters &counters)
 {
-    salvageRows(pages.handle(), kSequence, [&](sqlite3_stmt *s) {
-        const QString name = columnText(s, 1);
-        const qint64 seq = sqlite3_column_int64(s, 2);
-        if (!to.hasTable(name))
-            return;
+    salvageRows(pages.handle(), kSequence,
+                [&](sqlite3_stmt *s) { counters.append({columnText(s, 1), sqlite3_column_int64(s, 2)}); });
+}
+
+// Keys handed out before stay handed out: the counters never fall below what they were,
+// nor below a key that a table naming the rows holds.
+void restoreSequences(Database &to, const Counters &counters, const QList<Naming> &namings)
+{
+    const auto raise = [&](const QString &name, qint64 seq) {
         to.exec(QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"), {seq, name});
         if (to.changes() == 0)
             to.exec(QStringLiteral("INSERT INTO sqlite_sequence(name, seq) VALUES(?, ?)"), {name, seq});
-    });
+    };
+    for (const auto &[name, seq] : counters)
+        if (to.hasTable(name))
+            raise(name, seq);
+    for (const Naming &n : namings) {
+        if (!n.values.isEmpty() || !to.hasTable(n.table) || !to.hasTable(n.fromTable)
+            || rowidKey(to, n.table) != n.column)
+            continue;
+        const QVariant held = to.scalar(QStringLiteral("SELECT max(CAST(") + quoteIdent(n.fromColumn)
+                                        + QStringLiteral(" AS INTEGER)) FROM ") + quoteIdent(n.fromTable));
+        if (!held.isNull())
+            raise(n.table, held.toLongLong());
+    }
 }
 
-// Writes the rebuilt file at `temp`: the tables of the catalogue with their readable rows,
-// then their indexes, triggers and views, then what the layout adds.
-RepairResult rebuild(PageReader &pages, const Catalogue &catalogue, const QList<FoundTable> &found,
-                     const RepairLayout &layout, const QString &temp, const QString &key)
+// Reads every page of each index, so that the pages no entry reaches are known.
+void walkIndexes(PageReader &pages, const QList<CatalogueEntry> &entries)
+{
+    for (const CatalogueEntry &e : entries) {
+        if (e.type != u"index")
+            continue;
+        Statement s;
+        if (prepareTolerant(pages.handle(),
+                            (QStringLiteral("SELECT count(*) FROM ") + quoteIdent(e.table) + QStringLiteral(" INDEXED BY ")
+                             + quoteIdent(e.name) + QStringLiteral(" WHERE rowid IS NOT NULL"))
+                                .toUtf8(),
+                            s))
+            sqlite3_step(s.stmt);
+    }
+}
+
+bool isTable(const CatalogueEntry &e)
+{
+    return e.type == u"table" && (e.name == kSequence || !e.name.startsWith(u"sqlite_", Qt::CaseInsensitive));
+}
+
+// Writes the rebuilt file at `temp`: the tables of the list with their readable rows; then
+// the trees of pages that no entry reaches, each given to the table it belongs to; then
+// the indexes, triggers and views; then what the layout adds and the key counters.
+RepairResult rebuild(PageReader &pages, Catalogue &catalogue, const RepairLayout &layout, const QString &temp,
+                     const QString &key)
 {
     RepairResult result;
-    QList<CatalogueEntry> tables, parts;
-    for (const CatalogueEntry &e : catalogue.entries)
-        if (e.type == u"table" && (e.name == kSequence || !e.name.startsWith(u"sqlite_", Qt::CaseInsensitive)))
-            tables.append(e);
-    for (const FoundTable &f : found)
-        for (const qint64 root : f.roots) {
-            const QString name = QStringLiteral("vd_part_%1").arg(root);
-            QStringList columns;
-            for (int i = 0; i < f.columns; ++i)
-                columns.append(QStringLiteral("c%1").arg(i));
-            parts.append({QStringLiteral("table"), name, name,
-                          QStringLiteral("CREATE TABLE %1(%2)").arg(name, columns.join(u',')), root});
-        }
-    pages.define(tables + parts);
-
     auto to = Database::create(temp, key);
     Transaction t(*to);
-    RepairProgress progress;
-    for (const CatalogueEntry &e : std::as_const(tables)) {
-        if (e.name == kSequence)
-            continue;
-        to->exec(e.sql);
-        bool whole = true;
-        result.keptRows.append({e.name, copyTable(pages, *to, e.name, e.name, progress, layout.progress, whole)});
-        if (!whole)
-            result.lostRows.append(e.name);
-    }
-    for (const FoundTable &f : found) {
-        to->exec(f.table.sql);
-        qint64 kept = 0;
-        bool whole = true;
-        for (const qint64 root : f.roots) {
-            bool partWhole = true;
-            kept += copyTable(pages, *to, QStringLiteral("vd_part_%1").arg(root), f.table.name, progress, layout.progress,
-                              partWhole);
-            whole = whole && partWhole;
+    Progress progress(pages, layout.progress);
+    QStringList damaged, copied;
+    Counters counters;
+    const auto copyListed = [&](const QList<CatalogueEntry> &entries) {
+        QList<CatalogueEntry> tables;
+        for (const CatalogueEntry &e : entries)
+            if (isTable(e) && !copied.contains(e.name))
+                tables.append(e);
+        QList<CatalogueEntry> defined = tables;
+        for (const CatalogueEntry &e : entries)
+            if (e.type == u"index")
+                defined.append(e);
+        pages.define(defined);
+        for (const CatalogueEntry &e : std::as_const(tables)) {
+            copied.append(e.name);
+            if (e.name == kSequence) {
+                readCounters(pages, counters);
+                continue;
+            }
+            to->exec(e.sql);
+            bool whole = true;
+            result.keptRows.append({e.name, copyRows(pages, *to, e.name, e.name, progress, whole)});
+            if (!whole)
+                damaged.append(e.name);
         }
-        result.keptRows.append({f.table.name, kept});
-        if (!whole)
-            result.lostRows.append(f.table.name);
+    };
+    copyListed(catalogue.entries);
+    walkIndexes(pages, catalogue.entries);
+    progress.report();
+
+    const qsizetype listed = catalogue.entries.size();
+    QList<Tree> trees = searchPages(pages, pages.trail().pagesSeen(), layout, catalogue, [&] { progress.report(); });
+    const QList<CatalogueEntry> foundEntries = catalogue.entries.mid(listed);
+    trees.removeIf([&](const Tree &tree) {
+        return std::ranges::any_of(foundEntries, [&](const CatalogueEntry &e) { return isTable(e) && e.rootPage == tree.root; });
+    });
+    copyListed(foundEntries);
+    if (catalogue.tables().isEmpty() && trees.isEmpty())
+        throw DaoError(ErrUnrecognized, QStringLiteral("nothing readable with the key"), SQLITE_NOTADB);
+
+    // The tables that may own the trees: those of the layout in the order the program
+    // creates them, then any other of the list that met damage.
+    const LayoutTables *likeliest = likeliestLayout(layout, catalogue.tables());
+    const auto entryOf = [&](const QString &name) {
+        return *std::ranges::find_if(catalogue.entries, [&](const CatalogueEntry &e) { return isTable(e) && e.name == name; });
+    };
+    QList<Owner> owners;
+    if (likeliest)
+        for (const CatalogueEntry &e : likeliest->tables) {
+            if (!catalogue.has(e.name))
+                owners.append({e, false});
+            else if (damaged.contains(e.name))
+                owners.append({entryOf(e.name), true});
+        }
+    for (const QString &name : std::as_const(damaged))
+        if (std::ranges::none_of(owners, [&](const Owner &o) { return o.table.name == name; }))
+            owners.append({entryOf(name), true});
+    const QList<Naming> namings = likeliest ? likeliest->namings : QList<Naming>();
+    const QList<QList<Tree>> owned = ownersOf(pages, *to, owners, trees, namings, layout.backup, key);
+
+    QList<CatalogueEntry> parts;
+    for (int o = 0; o < owners.size(); ++o)
+        for (const Tree &tree : owned.at(o))
+            parts.append(readingOf(owners.at(o).table, QStringLiteral("vd_part_%1").arg(tree.root), tree.root));
+    pages.define(parts);
+    for (int o = 0; o < owners.size(); ++o) {
+        if (owned.at(o).isEmpty())
+            continue;
+        const QString &name = owners.at(o).table.name;
+        if (!owners.at(o).listed) {
+            to->exec(owners.at(o).table.sql);
+            result.keptRows.append({name, 0});
+        }
+        for (const Tree &tree : owned.at(o)) {
+            bool whole = true;
+            const qint64 kept = copyRows(pages, *to, QStringLiteral("vd_part_%1").arg(tree.root), name, progress, whole);
+            for (auto &[table, rows] : result.keptRows)
+                if (table == name)
+                    rows += kept;
+            if (!whole && !damaged.contains(name))
+                damaged.append(name);
+        }
     }
-    if (to->hasTable(kSequence))
-        restoreSequences(pages, *to);
-    for (const CatalogueEntry &e : catalogue.entries) {
+    progress.report();
+
+    for (const CatalogueEntry &e : std::as_const(catalogue.entries)) {
         if (e.type == u"table" || e.name.startsWith(u"sqlite_", Qt::CaseInsensitive))
             continue;
         try {
@@ -269,12 +404,18 @@ RepairResult rebuild(PageReader &pages, const Catalogue &catalogue, const QList<
     if (layout.complete)
         for (const QString &made : layout.complete(*to)) {
             result.keptRows.append({made, 0});
-            result.lostRows.append(made);
+            damaged.append(made);
         }
+    if (to->hasTable(kSequence))
+        restoreSequences(*to, counters, namings);
     t.commit();
+    for (const auto &[table, rows] : std::as_const(result.keptRows))
+        if (damaged.contains(table))
+            result.lostRows.append(table);
     const QString check = to->scalar(QStringLiteral("PRAGMA integrity_check")).toString();
     if (check != u"ok")
         throw DaoError(ErrDamaged, QStringLiteral("the rebuilt file fails its check: ") + check, SQLITE_CORRUPT);
+    progress.done();
     return result;
 }
 
@@ -288,11 +429,8 @@ RepairResult repairDatabase(const QString &path, const QString &key, const Repai
         Source source(path, key);
         Catalogue catalogue = readCatalogue(source);
         PageReader pages(path, key, source.kdfIterations());
-        const QList<FoundTable> found = catalogue.whole ? QList<FoundTable>() : searchPages(pages, layout, catalogue);
-        if (catalogue.tables().isEmpty() && found.isEmpty())
-            throw DaoError(ErrUnrecognized, QStringLiteral("nothing readable with the key: ") + path, SQLITE_NOTADB);
         try {
-            result = rebuild(pages, catalogue, found, layout, temp, key);
+            result = rebuild(pages, catalogue, layout, temp, key);
         } catch (...) {
             QFile::remove(temp);
             QFile::remove(PresenceLock::lockPathFor(temp));

@@ -4,6 +4,9 @@
 
 #include "dao/Database.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <ranges>
 
 namespace schema {
@@ -63,6 +66,68 @@ void createMissing(dao::Database &db, const QStringList &present, const QStringL
     }
 }
 
+// The columns of other tables that name the rows of a table: a key, or a name that
+// documents and the catalogue store in place of a key.
+struct Reference {
+    const char *table, *column, *fromTable, *fromColumn;
+};
+constexpr Reference kReferences[] = {
+    {"shijijibenxinxi", "试剂ID", "shijibiandongdengji", "试剂ID"},
+    {"shijijibenxinxi", "试剂ID", "shijikucun", "试剂ID"},
+    {"shijibiandongdengji", "登记ID", "shijikucun", "入库ID"},
+    {"changshang", "厂商ID", "shijijibenxinxi", "厂商ID"},
+    {"changshang", "厂商", "dingdanmingxi", "厂商"},
+    {"gongyingshang", "供应商ID", "shijibiandongdengji", "供应商ID"},
+    {"gongyingshang", "供应商ID", "shijikucun", "供应商ID"},
+    {"gongyingshang", "供应商", "dingdanmingxi", "供应商"},
+    {"yonghu", "用户ID", "shijibiandongdengji", "操作者ID"},
+    {"yonghu", "用户ID", "dingdanjiben", "操作者ID"},
+    {"yonghu", "用户ID", "jishiben", "用户ID"},
+    {"zubie", "组别", "shijijibenxinxi", "组别"},
+    {"danwei", "单位", "shijijibenxinxi", "单位"},
+    {"danwei", "单位", "dingdanmingxi", "单位"},
+    {"renlingren", "认领人", "shijibiandongdengji", "认领人"},
+    {"renlingbumen", "认领部门", "shijibiandongdengji", "认领部门"},
+    {"cunfangdidian", "存放地点", "shijibiandongdengji", "存放地点"},
+    {"cunfangdidian", "存放地点", "shijikucun", "存放地点"},
+    {"dingdanjiben", "订单基本ID", "dingdanmingxi", "订单基本ID"},
+};
+
+// What names the rows of the tables of the layout at `v`, under their names then.
+QList<dao::Naming> namingsAt(Version v)
+{
+    QList<dao::Naming> namings;
+    const auto has = [v](const QString &table, const QString &field) {
+        const std::optional<Layout> l = layoutAt(table, v);
+        return l && l->hasField(fieldNameAt(table, field, v));
+    };
+    for (const Reference &r : kReferences) {
+        const QString table = QString::fromUtf8(r.table), column = QString::fromUtf8(r.column);
+        const QString from = QString::fromUtf8(r.fromTable), fromColumn = QString::fromUtf8(r.fromColumn);
+        if (has(table, column) && has(from, fromColumn))
+            namings.append({tableNameAt(table, v), fieldNameAt(table, column, v), tableNameAt(from, v),
+                            fieldNameAt(from, fromColumn, v), {}});
+    }
+    if (layoutAt(QStringLiteral("DBVersion"), v)) {
+        QStringList stamps;
+        for (const Version known : kVersions)
+            stamps.append(versionText(known));
+        namings.append({QStringLiteral("DBVersion"), QStringLiteral("DBVer"), {}, {}, stamps});
+    }
+    return namings;
+}
+
+// The latest copy of the store in the backup folder: the exit's and the menu's copies end
+// in the database's own file name.
+QString latestBackup(const QString &folder, const QString &database)
+{
+    if (folder.isEmpty())
+        return {};
+    const QFileInfoList copies = QDir(folder).entryInfoList({u'*' + QFileInfo(database).fileName()}, QDir::Files,
+                                                            QDir::Time);
+    return copies.isEmpty() ? QString() : copies.first().absoluteFilePath();
+}
+
 } // namespace
 
 QStringList completeLayout(dao::Database &db)
@@ -92,14 +157,17 @@ QStringList completeLayout(dao::Database &db)
     return made;
 }
 
-dao::RepairResult repairStore(const QString &path, const QString &key, const dao::RepairProgressSink &progress)
+dao::RepairResult repairStore(const QString &path, const QString &key, const dao::RepairProgressSink &progress,
+                              const QString &backupFolder)
 {
     dao::RepairLayout layout;
     layout.progress = progress;
+    layout.backup = latestBackup(backupFolder, path);
     for (const Version v : std::views::reverse(kVersions)) {
-        QList<dao::CatalogueEntry> tables;
+        dao::LayoutTables tables;
         for (const Layout &l : layoutsAt(v))
-            tables.append({QStringLiteral("table"), l.name, l.name, l.createSql()});
+            tables.tables.append({QStringLiteral("table"), l.name, l.name, l.createSql()});
+        tables.namings = namingsAt(v);
         layout.layouts.append(tables);
     }
     layout.complete = completeLayout;

@@ -2,6 +2,7 @@
 
 #include "Statement.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -100,15 +101,28 @@ bool catalogueRow(sqlite3_stmt *s, int at, CatalogueEntry &entry)
            && sqlite3_complete(QString(entry.sql + u';').toUtf8().constData());
 }
 
-const LayoutTables *likeliestLayout(const RepairLayout &layout, const QStringList &names)
+const LayoutTables *likeliestLayout(const RepairLayout &layout, const QList<CatalogueEntry> &tables)
 {
+    const auto names = [](const CatalogueEntry &table) {
+        QStringList list;
+        for (const Column &c : columnsOf(table))
+            list.append(c.name);
+        return list;
+    };
+    QHash<QString, QStringList> present;
+    for (const CatalogueEntry &t : tables)
+        if (t.type == u"table")
+            present.insert(t.name, names(t));
     const LayoutTables *best = nullptr;
     std::pair<qsizetype, qsizetype> bestScore{-1, 0};
     for (const LayoutTables &l : layout.layouts) {
-        qsizetype found = 0;
-        for (const CatalogueEntry &t : l.tables)
-            found += names.contains(t.name);
-        const std::pair<qsizetype, qsizetype> score{found, found - l.tables.size()};
+        qsizetype found = 0, lacking = 0;
+        for (const CatalogueEntry &t : l.tables) {
+            const auto it = present.constFind(t.name);
+            found += it != present.constEnd() && *it == names(t);
+            lacking += it == present.constEnd();
+        }
+        const std::pair<qsizetype, qsizetype> score{found, -lacking};
         if (score > bestScore) {
             bestScore = score;
             best = &l;
@@ -225,11 +239,7 @@ QList<Tree> searchPages(PageReader &pages, const QBitArray &reached, const Repai
     }
 
     if (!catalogue.whole) {
-        QStringList names = catalogue.tables();
-        for (const CatalogueEntry &e : std::as_const(found.entries))
-            if (e.type == u"table")
-                names.append(e.name);
-        const LayoutTables *likeliest = likeliestLayout(layout, names);
+        const LayoutTables *likeliest = likeliestLayout(layout, catalogue.entries + found.entries);
         QStringList tables = catalogue.tables();
         for (const CatalogueEntry &e : std::as_const(found.entries))
             if (e.type == u"table"

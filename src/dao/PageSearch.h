@@ -35,9 +35,9 @@ struct Tree {
 // of any other table does not pass for one.
 bool catalogueRow(sqlite3_stmt *s, int at, CatalogueEntry &entry);
 
-// The layout most of whose tables `names` holds; of those, the one that lacks fewest,
-// then the earlier one. Null when there is none.
-const LayoutTables *likeliestLayout(const RepairLayout &layout, const QStringList &names);
+// The layout most of whose tables `tables` holds with their columns; of those, the one
+// that lacks fewest, then the earlier one. Null when there is none.
+const LayoutTables *likeliestLayout(const RepairLayout &layout, const QList<CatalogueEntry> &tables);
 
 // What each column of a table may hold on disk: k the key, I an integer, R a number, T a
 // text, * anything; empty when the CREATE TABLE does not parse.

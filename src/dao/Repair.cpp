@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <limits>
 
@@ -277,20 +278,24 @@ void restoreSequences(Database &to, const Counters &counters, const QList<Naming
     }
 }
 
-// Reads every page of each index, so that the pages no entry reaches are known.
-void walkIndexes(PageReader &pages, const QList<CatalogueEntry> &entries)
+// Reads every page of each index, so that the pages no entry reaches are known. An index
+// read whole counts every row of its table: the rows its table held.
+QHash<QString, qint64> walkIndexes(PageReader &pages, const QList<CatalogueEntry> &entries)
 {
+    QHash<QString, qint64> held;
     for (const CatalogueEntry &e : entries) {
         if (e.type != u"index")
             continue;
         Statement s;
         if (prepareTolerant(pages.handle(),
                             (QStringLiteral("SELECT count(*) FROM ") + quoteIdent(e.table) + QStringLiteral(" INDEXED BY ")
-                             + quoteIdent(e.name) + QStringLiteral(" WHERE rowid IS NOT NULL"))
+                             + quoteIdent(e.name))
                                 .toUtf8(),
-                            s))
-            sqlite3_step(s.stmt);
+                            s)
+            && sqlite3_step(s.stmt) == SQLITE_ROW)
+            held.insert(e.table, sqlite3_column_int64(s.stmt, 0));
     }
+    return held;
 }
 
 bool isTable(const CatalogueEntry &e)
@@ -334,7 +339,7 @@ RepairResult rebuild(PageReader &pages, Catalogue &catalogue, const RepairLayout
         }
     };
     copyListed(catalogue.entries);
-    walkIndexes(pages, catalogue.entries);
+    const QHash<QString, qint64> held = walkIndexes(pages, catalogue.entries);
     progress.report();
 
     const qsizetype listed = catalogue.entries.size();
@@ -349,7 +354,7 @@ RepairResult rebuild(PageReader &pages, Catalogue &catalogue, const RepairLayout
 
     // The tables that may own the trees: those of the layout in the order the program
     // creates them, then any other of the list that met damage.
-    const LayoutTables *likeliest = likeliestLayout(layout, catalogue.tables());
+    const LayoutTables *likeliest = likeliestLayout(layout, catalogue.entries);
     const auto entryOf = [&](const QString &name) {
         return *std::ranges::find_if(catalogue.entries, [&](const CatalogueEntry &e) { return isTable(e) && e.name == name; });
     };
@@ -408,6 +413,11 @@ RepairResult rebuild(PageReader &pages, Catalogue &catalogue, const RepairLayout
         }
     if (to->hasTable(kSequence))
         restoreSequences(*to, counters, namings);
+    // Damage that cost no row: a whole index of the table counts no more rows than were kept.
+    damaged.removeIf([&](const QString &table) {
+        return held.contains(table)
+               && held.value(table) == to->scalar(QStringLiteral("SELECT count(*) FROM ") + quoteIdent(table)).toLongLong();
+    });
     t.commit();
     for (const auto &[table, rows] : std::as_const(result.keptRows))
         if (damaged.contains(table))

@@ -8,6 +8,7 @@
 #include "schema/Schema.h"
 
 #include <QFile>
+#include <QHash>
 
 #include <gtest/gtest.h>
 
@@ -18,17 +19,64 @@ namespace {
 struct RepairCase {
     const char *name;
     Damage damage;
-    // The movement lines kept at least and at most; every other table keeps all its rows,
-    // but the users where their page is lost.
+    // The movement lines kept at least and at most.
     qint64 fewestLines, mostLines;
 };
 
-class RepairedStoreTest : public ::testing::TestWithParam<RepairCase> {};
-
 qint64 count(dao::Database &db, const QString &table)
 {
-    return db.scalar(QStringLiteral("SELECT count(*) FROM ") + table).toLongLong();
+    return db.scalar(QStringLiteral("SELECT count(*) FROM ") + schema::quoted(table)).toLongLong();
 }
+
+// The rows of every table and every key counter of a store.
+struct Census {
+    QHash<QString, qint64> rows, counters;
+
+    explicit Census(dao::Database &db)
+    {
+        for (const schema::Layout &l : schema::layoutsAt(schema::kCurrent))
+            rows.insert(l.name, count(db, l.name));
+        for (const dao::Row &r : db.select(QStringLiteral("SELECT name, seq FROM sqlite_sequence")).rows)
+            counters.insert(r.text(0), r[1].toLongLong());
+    }
+};
+
+// What a repair must give whatever the damage: a file that passes the engine's check with
+// the whole current layout and its stamp; every table keeps its rows but those named as
+// having lost some, which did; no counter below its old value, so that a supplier and a
+// line added take keys no old row names.
+void expectSoundRepair(const QString &path, const QString &key, const Census &before, const dao::RepairResult &repair)
+{
+    auto db = dao::Database::open(path, key);
+    EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    EXPECT_EQ(schema::differences(*db), QStringList());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT group_concat(DBVer) FROM DBVersion")).toString(), QStringLiteral("5.3"));
+    const Census after(*db);
+    QStringList lost;
+    for (auto it = before.rows.cbegin(); it != before.rows.cend(); ++it)
+        if (it.key() != u"DBVersion" && after.rows.value(it.key()) < it.value())
+            lost.append(it.key());
+    QStringList named = repair.lostRows;
+    named.removeAll(QStringLiteral("DBVersion")); // a lost stamp is written anew
+    lost.sort();
+    named.sort();
+    EXPECT_EQ(named, lost);
+    for (const auto &[table, kept] : repair.keptRows)
+        if (table != u"DBVersion") {
+            EXPECT_EQ(kept, after.rows.value(table)) << table.toStdString();
+        }
+    for (auto it = before.counters.cbegin(); it != before.counters.cend(); ++it)
+        EXPECT_GE(after.counters.value(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT 单位名称 FROM danweixinxi")).toString(),
+              QStringLiteral("新都市人民医院检验科"));
+    db->exec(QStringLiteral("INSERT INTO gongyingshang (拼音码, 供应商) VALUES ('XGYS', '新供应商')"));
+    EXPECT_GT(db->lastInsertId(), db->scalar(QStringLiteral("SELECT max(供应商ID) FROM shijibiandongdengji")).toLongLong());
+    EXPECT_EQ(db->lastInsertId(), damaged::kSuppliers + 1);
+    db->exec(QStringLiteral("INSERT INTO shijibiandongdengji (变动标志, 试剂ID) VALUES (1, 1)"));
+    EXPECT_EQ(db->lastInsertId(), damaged::kLines + 1);
+}
+
+class RepairedStoreTest : public ::testing::TestWithParam<RepairCase> {};
 
 TEST_P(RepairedStoreTest, TheRebuiltFileHoldsTheWholeLayoutAndEveryReadableRow)
 {
@@ -36,37 +84,23 @@ TEST_P(RepairedStoreTest, TheRebuiltFileHoldsTheWholeLayoutAndEveryReadableRow)
     const QString path = dir.file(QStringLiteral("MarloSJGL.dat"));
     const QString &key = schema::DatabasePassword;
     damaged::writeStore(path, key);
+    const Census before(*dao::Database::open(path, key));
     damaged::apply(GetParam().damage, path, key);
     const QByteArray original = dir.read(QStringLiteral("MarloSJGL.dat"));
 
     const dao::RepairResult repair = schema::repairStore(path, key);
     EXPECT_EQ(dir.read(QStringLiteral("MarloSJGL.dat.damaged")), original);
-    auto db = dao::Database::open(path, key);
-    EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
-    EXPECT_EQ(schema::differences(*db), QStringList());
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT group_concat(DBVer) FROM DBVersion")).toString(), QStringLiteral("5.3"));
-
-    // The message names every table with what it kept; a lost stamp is written anew.
-    QStringList reported;
-    for (const auto &[table, kept] : repair.keptRows) {
-        reported.append(table);
-        if (table != u"DBVersion") {
-            EXPECT_EQ(kept, count(*db, table)) << table.toStdString();
-        }
-    }
-    for (const schema::Layout &l : schema::layoutsAt(schema::kCurrent))
-        EXPECT_TRUE(reported.contains(l.name)) << l.name.toStdString();
-
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT 单位名称 FROM danweixinxi")).toString(),
-              QStringLiteral("新都市人民医院检验科"));
-    EXPECT_EQ(count(*db, QStringLiteral("yonghu")), GetParam().damage == Damage::UserTable ? 0 : damaged::kUsers);
-    EXPECT_EQ(count(*db, QStringLiteral("shijijibenxinxi")), damaged::kReagents);
-    const qint64 lines = count(*db, QStringLiteral("shijibiandongdengji"));
+    const qint64 lines = count(*dao::Database::open(path, key), QStringLiteral("shijibiandongdengji"));
     EXPECT_GE(lines, GetParam().fewestLines);
     EXPECT_LE(lines, GetParam().mostLines);
-    // The counters go on past every key handed out before.
-    db->exec(QStringLiteral("INSERT INTO shijibiandongdengji (变动标志, 试剂ID) VALUES (1, 1)"));
-    EXPECT_EQ(db->lastInsertId(), damaged::kLines + 1);
+    expectSoundRepair(path, key, before, repair);
+
+    // The message names every table with what it kept.
+    QStringList reported;
+    for (const auto &[table, kept] : repair.keptRows)
+        reported.append(table);
+    for (const schema::Layout &l : schema::layoutsAt(schema::kCurrent))
+        EXPECT_TRUE(reported.contains(l.name)) << l.name.toStdString();
 }
 
 constexpr qint64 kAll = damaged::kLines;
@@ -78,8 +112,34 @@ INSTANTIATE_TEST_SUITE_P(
                       RepairCase{"UserTable", Damage::UserTable, kAll, kAll},
                       RepairCase{"VersionStamp", Damage::VersionStamp, kAll, kAll},
                       RepairCase{"MovementPage", Damage::MovementPage, kAll - 20, kAll - 1},
+                      RepairCase{"MovementRoot", Damage::MovementRoot, kAll, kAll},
+                      RepairCase{"Counters", Damage::Counters, kAll, kAll},
                       RepairCase{"Cut", Damage::Cut, kAll / 2, kAll - 1}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Whatever page of the list of tables is lost, every register keeps its rows (those of one
+// shape told apart by what names them) and its counter.
+TEST(RepairedListOfTablesTest, EveryPageOfTheListLostKeepsEveryRowAndKey)
+{
+    TempFolder dir;
+    const QString pristine = dir.file(QStringLiteral("pristine.dat"));
+    const QString path = dir.file(QStringLiteral("MarloSJGL.dat"));
+    const QString &key = schema::DatabasePassword;
+    damaged::writeStore(pristine, key);
+    const Census before(*dao::Database::open(pristine, key));
+    const QList<qint64> pages = damaged::listOfTablesPages(pristine, key);
+    ASSERT_GT(pages.size(), 3);
+    for (const qint64 page : pages) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        QFile::remove(path);
+        QFile::remove(path + QStringLiteral(".damaged"));
+        QFile::copy(pristine, path);
+        damaged::overwritePage(path, page);
+        const dao::RepairResult repair = schema::repairStore(path, key);
+        expectSoundRepair(path, key, before, repair);
+        EXPECT_EQ(repair.lostRows, QStringList());
+    }
+}
 
 // A file of an earlier release whose list of tables is lost keeps its own layout: the
 // upgrade then takes it on from its version as from any other file of it.
@@ -93,7 +153,7 @@ TEST_P(RepairedOldStoreTest, KeepsItsVersionForTheUpgrade)
     qint64 usersBefore = 0;
     {
         auto db = oldlayouts::create(path, GetParam());
-        usersBefore = count(*db, schema::quoted(users));
+        usersBefore = count(*db, users);
     }
     damaged::overwritePage(path, 1);
 
@@ -101,7 +161,7 @@ TEST_P(RepairedOldStoreTest, KeepsItsVersionForTheUpgrade)
     auto db = dao::Database::open(path, schema::DatabasePassword);
     EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     EXPECT_EQ(ModDBtoNEW::DetectDBVersion(*db), static_cast<float>(GetParam()) / 10.0f);
-    EXPECT_EQ(count(*db, schema::quoted(users)), usersBefore);
+    EXPECT_EQ(count(*db, users), usersBefore);
     ASSERT_TRUE(ModDBtoNEW::UpgradeDB(*db));
     ModDBtoNEW::CompleteIndexes(*db);
     EXPECT_EQ(schema::differences(*db), QStringList());

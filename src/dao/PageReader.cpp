@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QPasswordDigestor>
+#include <QUrl>
 
 namespace dao {
 namespace {
@@ -89,8 +90,10 @@ PageReader::~PageReader()
 // parse is passed over while the list is writable.
 void PageReader::open()
 {
+    m_attached = false;
     const int rc = sqlite3_open_v2(m_path.toUtf8().constData(), &m_db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, m_trail.vfsName());
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI,
+                                   m_trail.vfsName());
     if (rc != SQLITE_OK || sqlite3_key(m_db, m_rawKey.constData(), static_cast<int>(m_rawKey.size())) != SQLITE_OK
         || sqlite3_exec(m_db, "PRAGMA writable_schema=ON; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr,
                         nullptr, nullptr)
@@ -138,6 +141,34 @@ void PageReader::define(const QList<CatalogueEntry> &entries)
 void PageReader::releaseCache()
 {
     sqlite3_db_release_memory(m_db);
+}
+
+sqlite3 *PageReader::attach(const QString &path, const QString &key)
+{
+    if (m_attached)
+        return m_db;
+    // Through the system's file layer: the trail notes the damaged file's pages only.
+    const QByteArray uri = QUrl::fromLocalFile(path).toEncoded() + "?vfs=" + m_trail.systemVfsName();
+    const QByteArray k = key.toUtf8();
+    const QByteArray sql = QByteArray("ATTACH DATABASE ?1 AS ") + kRebuilt + " KEY ?2";
+    sqlite3_stmt *s = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, sql.constData(), -1, &s, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(s, 1, uri.constData(), static_cast<int>(uri.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(s, 2, k.constData(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_step(s) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(m_db);
+    }
+    sqlite3_finalize(s);
+    // A statement that fails rolls back through a journal in memory; the file is synced
+    // once, when the repair commits its last part.
+    const QByteArray pragmas = QByteArray("PRAGMA ") + kRebuilt + ".cache_size=-16384; PRAGMA " + kRebuilt
+                               + ".journal_mode=MEMORY; PRAGMA " + kRebuilt + ".synchronous=OFF";
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(m_db, pragmas.constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        throw DaoError(ErrGeneric, QString::fromUtf8(sqlite3_errmsg(m_db)) + QStringLiteral(": ") + path, rc);
+    m_attached = true;
+    return m_db;
 }
 
 } // namespace dao

@@ -34,6 +34,11 @@ public:
     PageTrail &trail() { return m_trail; }
     // Lets the cached pages go, so that the next reading reads each page it needs again.
     void releaseCache();
+    // The schema name under which the connection sees the rebuilt file.
+    static constexpr const char *kRebuilt = "vd_to";
+    // Takes the rebuilt file at `path` in beside the damaged one, until the next define;
+    // returns the connection.
+    sqlite3 *attach(const QString &path, const QString &key);
 
 private:
     void open();
@@ -44,6 +49,7 @@ private:
     QByteArray m_rawKey;
     qint64 m_pages = 0;
     sqlite3 *m_db = nullptr;
+    bool m_attached = false;
 };
 
 } // namespace dao

@@ -10,22 +10,29 @@
 namespace dao {
 namespace {
 
-// Pages looked at under one list of tables of the reader's.
-constexpr qsizetype kBatch = 500;
+// Pages looked at under one list of tables of the reader's: for their extent, and for
+// the first row of a tree.
+constexpr qsizetype kSpanBatch = 4000;
+constexpr qsizetype kRowBatch = 500;
 // Fields looked at in a row of unknown shape: more than any table of the program has.
 constexpr int kProbeColumns = 32;
 // The default of a probe's column: what a field the row does not hold reads as.
 const QByteArray kAbsent = QByteArrayLiteral("vd-absent");
 
-// A table read from `page` with kProbeColumns columns, each reading as kAbsent where the
-// row holds fewer fields.
-CatalogueEntry probe(qint64 page)
+QString pageTable(qint64 page)
+{
+    return QStringLiteral("vd_page_%1").arg(page);
+}
+
+// A table read from `page` with `columns` columns, each reading as kAbsent where the row
+// holds fewer fields.
+CatalogueEntry probe(qint64 page, int columns)
 {
     QStringList list;
     const QString fallback = QStringLiteral(" DEFAULT x'") + QString::fromLatin1(kAbsent.toHex()) + u'\'';
-    for (int i = 0; i < kProbeColumns; ++i)
+    for (int i = 0; i < columns; ++i)
         list.append(QStringLiteral("c%1").arg(i) + fallback);
-    const QString name = QStringLiteral("vd_page_%1").arg(page);
+    const QString name = pageTable(page);
     return {QStringLiteral("table"), name, name,
             QStringLiteral("CREATE TABLE %1(%2)").arg(name, list.join(QStringLiteral(", "))), page};
 }
@@ -181,22 +188,22 @@ CatalogueEntry readingOf(const CatalogueEntry &table, const QString &name, qint6
     return {QStringLiteral("table"), name, name, QStringLiteral("CREATE TABLE %1(%2)").arg(name, list.join(u',')), root};
 }
 
-// Every page is read as a table of unknown shape, its cache let go first so that the
-// trail notes every page below it. A page freed long ago may still hold rows of an earlier
-// list: of the tables found, only those of the likeliest layout are kept, with their
-// indexes and triggers.
+// Every page is read as a table, its cache let go first so that the trail notes every
+// page below it; then the first row of each tree tells its shape, or that it is part of
+// the list of tables. A page freed long ago may still hold rows of an earlier list: of the
+// tables found, only those of the likeliest layout are kept, with their indexes and
+// triggers.
 QList<Tree> searchPages(PageReader &pages, const QBitArray &reached, const RepairLayout &layout, Catalogue &catalogue,
                         const std::function<void()> &read)
 {
-    Catalogue found;
     QList<Tree> trees;
     QBitArray taken(reached.size());
     const auto open = [&](qint64 page) { return page < reached.size() && !reached.testBit(page) && !taken.testBit(page); };
     for (qint64 next = 2; next <= pages.pageCount();) {
         QList<CatalogueEntry> probes;
-        for (; next <= pages.pageCount() && probes.size() < kBatch; ++next)
+        for (; next <= pages.pageCount() && probes.size() < kSpanBatch; ++next)
             if (open(next))
-                probes.append(probe(next));
+                probes.append(probe(next, 1));
         if (probes.isEmpty())
             break;
         pages.define(probes);
@@ -205,25 +212,11 @@ QList<Tree> searchPages(PageReader &pages, const QBitArray &reached, const Repai
                 continue;
             pages.releaseCache();
             pages.trail().startRecording();
-            Statement s, span;
-            bool readable = prepareTolerant(pages.handle(), (QStringLiteral("SELECT * FROM ") + p.name).toUtf8(), s)
-                            && sqlite3_step(s.stmt) == SQLITE_ROW;
-            CatalogueEntry e;
-            if (readable && catalogueRow(s.stmt, 0, e)) {
-                do {
-                    if (!catalogue.has(e.name) && !found.has(e.name))
-                        found.entries.append(e);
-                } while (sqlite3_step(s.stmt) == SQLITE_ROW && catalogueRow(s.stmt, 0, e));
-                for (const qint64 q : pages.trail().takeRecorded())
-                    taken.setBit(q);
-                continue;
-            }
-            const QByteArray shape = readable ? shapeOf(s.stmt) : QByteArray();
-            readable = readable
-                       && prepareTolerant(pages.handle(),
-                                          (QStringLiteral("SELECT count(*), min(rowid), max(rowid) FROM ") + p.name).toUtf8(),
-                                          span)
-                       && sqlite3_step(span.stmt) == SQLITE_ROW;
+            Statement span;
+            const bool readable =
+                prepareTolerant(pages.handle(),
+                                (QStringLiteral("SELECT count(*), min(rowid), max(rowid) FROM ") + p.name).toUtf8(), span)
+                && sqlite3_step(span.stmt) == SQLITE_ROW && sqlite3_column_int64(span.stmt, 0) > 0;
             QList<qint64> subtree = pages.trail().takeRecorded();
             if (!readable)
                 continue;
@@ -231,12 +224,37 @@ QList<Tree> searchPages(PageReader &pages, const QBitArray &reached, const Repai
             for (const qint64 q : std::as_const(subtree))
                 taken.setBit(q);
             trees.removeIf([&](const Tree &t) { return std::ranges::binary_search(subtree, t.root); });
-            trees.append({p.rootPage, shape, sqlite3_column_int64(span.stmt, 1), sqlite3_column_int64(span.stmt, 2),
+            trees.append({p.rootPage, {}, sqlite3_column_int64(span.stmt, 1), sqlite3_column_int64(span.stmt, 2),
                           sqlite3_column_int64(span.stmt, 0)});
         }
         if (read)
             read();
     }
+
+    Catalogue found;
+    for (qsizetype first = 0; first < trees.size(); first += kRowBatch) {
+        QList<CatalogueEntry> probes;
+        for (const Tree &t : trees.mid(first, kRowBatch))
+            probes.append(probe(t.root, kProbeColumns));
+        pages.define(probes);
+        for (qsizetype i = first; i < std::min(trees.size(), first + kRowBatch); ++i) {
+            Statement s;
+            if (!prepareTolerant(pages.handle(), (QStringLiteral("SELECT * FROM ") + pageTable(trees.at(i).root)).toUtf8(), s)
+                || sqlite3_step(s.stmt) != SQLITE_ROW)
+                continue;
+            CatalogueEntry e;
+            if (!catalogueRow(s.stmt, 0, e)) {
+                trees[i].shape = shapeOf(s.stmt);
+                continue;
+            }
+            do {
+                if (!catalogue.has(e.name) && !found.has(e.name))
+                    found.entries.append(e);
+            } while (sqlite3_step(s.stmt) == SQLITE_ROW && catalogueRow(s.stmt, 0, e));
+        }
+    }
+    // The list's own pages are no table's.
+    trees.removeIf([](const Tree &t) { return t.shape.isEmpty(); });
 
     if (!catalogue.whole) {
         const LayoutTables *likeliest = likeliestLayout(layout, catalogue.entries + found.entries);

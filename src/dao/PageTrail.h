@@ -18,6 +18,8 @@ public:
     PageTrail &operator=(const PageTrail &) = delete;
 
     const char *vfsName() const { return m_name.constData(); }
+    // The system's file layer beneath it.
+    const char *systemVfsName() const { return m_system->zName; }
     // The pages of the file; reads before this is set are not noted.
     void setPages(qint64 pageSize, qint64 pages);
 

@@ -14,6 +14,7 @@
 #include <QHash>
 
 #include <limits>
+#include <optional>
 
 namespace dao {
 namespace {
@@ -78,10 +79,16 @@ private:
 enum class Outcome { End, Unreadable };
 
 using RowSink = std::function<void(sqlite3_stmt *)>;
+// Copies `count` rows from rowid `first` on in one statement, which stops at the last of
+// them (a read past it could meet the damage); false when damage was met.
+using BulkCopy = std::function<bool(qint64 first, qint64 count)>;
 
-// Reads the rows from `start` on in rowid order until the end or the first page that
-// cannot be read; `last` is the rowid of the last row read.
-Outcome readFrom(Statement &s, qint64 start, int limit, const RowSink &sink, qint64 &last, bool &any)
+// Rows read one by one, and copied in one statement, between two looks for damage.
+constexpr int kChunk = 20000;
+
+// Reads the rows from `start` on in rowid order, at most `limit` (-1 for all), until the
+// end or the first page that cannot be read; `last` is the rowid of the last row read.
+Outcome readFrom(Statement &s, qint64 start, int limit, const RowSink &sink, qint64 &last, qint64 &read)
 {
     sqlite3_reset(s.stmt);
     sqlite3_bind_int64(s.stmt, 1, start);
@@ -89,7 +96,7 @@ Outcome readFrom(Statement &s, qint64 start, int limit, const RowSink &sink, qin
     int rc;
     while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
         last = sqlite3_column_int64(s.stmt, 0);
-        any = true;
+        ++read;
         sink(s.stmt);
     }
     sqlite3_reset(s.stmt);
@@ -100,55 +107,79 @@ Outcome readFrom(Statement &s, qint64 start, int limit, const RowSink &sink, qin
 // row follows.
 bool readableFrom(Statement &probe, qint64 start)
 {
-    qint64 last = 0;
-    bool any = false;
-    return readFrom(probe, start, 1, [](sqlite3_stmt *) {}, last, any) == Outcome::End;
+    qint64 last = 0, read = 0;
+    return readFrom(probe, start, 1, [](sqlite3_stmt *) {}, last, read) == Outcome::End;
+}
+
+// The first start past a failing `start` from which a read gets past the damage, found by
+// taking ever larger steps and then halving back; none when nothing reads up to the end of
+// the key range.
+std::optional<qint64> pastDamage(Statement &probe, qint64 start)
+{
+    qint64 bad = start;
+    qint64 step = 1;
+    qint64 good = 0;
+    for (;;) {
+        if (bad > kLastRowid - step)
+            return std::nullopt;
+        good = bad + step;
+        if (readableFrom(probe, good))
+            break;
+        bad = good;
+        if (step < (std::numeric_limits<qint64>::max() >> 1))
+            step *= 2;
+    }
+    while (good - bad > 1) {
+        const qint64 mid = bad + (good - bad) / 2;
+        if (readableFrom(probe, mid))
+            good = mid;
+        else
+            bad = mid;
+    }
+    return good;
 }
 
 // Every readable row of a rowid table, around the pages that cannot be read: after a
-// failure the reading goes on from the smallest rowid past the damage, found by taking
-// ever larger steps and then halving back. True when no damage was met.
-bool salvageRows(sqlite3 *db, const QString &from, const RowSink &sink)
+// failure the reading goes on from the smallest rowid past the damage. With `bulk`, the
+// rowids are read ahead a chunk at a time and the rows that read go over in one statement,
+// one by one only where that statement meets damage the rowids did not (a page of a long
+// field). True when no damage was met.
+bool salvageRows(sqlite3 *db, const QString &from, const RowSink &sink, const BulkCopy &bulk = {})
 {
-    const QByteArray sql = (QStringLiteral("SELECT rowid, * FROM ") + from
-                            + QStringLiteral(" WHERE rowid >= ?1 ORDER BY rowid LIMIT ?2"))
-                               .toUtf8();
-    Statement rows, probe;
-    if (!prepareTolerant(db, sql, rows) || !prepareTolerant(db, sql, probe))
+    // Never through an index: the rows are read from the table's own pages.
+    const QString where = QStringLiteral(" NOT INDEXED WHERE rowid >= ?1 ORDER BY rowid LIMIT ?2");
+    const QByteArray sql = (QStringLiteral("SELECT rowid, * FROM ") + from + where).toUtf8();
+    Statement rows, probe, ahead;
+    if (!prepareTolerant(db, sql, rows) || !prepareTolerant(db, sql, probe)
+        || (bulk && !prepareTolerant(db, (QStringLiteral("SELECT rowid FROM ") + from + where).toUtf8(), ahead)))
         return false;
     qint64 start = kFirstRowid;
+    bool whole = true;
     for (;;) {
-        qint64 last = 0;
-        bool any = false;
-        if (readFrom(rows, start, -1, sink, last, any) == Outcome::End)
-            return start == kFirstRowid;
-        if (any) {
+        qint64 last = 0, read = 0;
+        const int limit = bulk ? kChunk : -1;
+        Outcome outcome = readFrom(bulk ? ahead : rows, start, limit, bulk ? RowSink([](sqlite3_stmt *) {}) : sink,
+                                   last, read);
+        if (bulk && read > 0 && !bulk(start, read)) {
+            read = 0;
+            outcome = readFrom(rows, start, limit, sink, last, read);
+        }
+        if (outcome == Outcome::End) {
+            if (limit < 0 || read < limit || last == kLastRowid)
+                return whole;
+            start = last + 1;
+            continue;
+        }
+        whole = false;
+        if (read) {
             if (last == kLastRowid)
                 return false;
             start = last + 1;
         }
-        // `start` fails; find the first start past it that reads.
-        qint64 bad = start;
-        qint64 step = 1;
-        qint64 good = 0;
-        for (;;) {
-            if (bad > kLastRowid - step)
-                return false; // nothing readable up to the end of the key range
-            good = bad + step;
-            if (readableFrom(probe, good))
-                break;
-            bad = good;
-            if (step < (std::numeric_limits<qint64>::max() >> 1))
-                step *= 2;
-        }
-        while (good - bad > 1) {
-            const qint64 mid = bad + (good - bad) / 2;
-            if (readableFrom(probe, mid))
-                good = mid;
-            else
-                bad = mid;
-        }
-        start = good;
+        const std::optional<qint64> good = pastDamage(probe, start);
+        if (!good)
+            return false;
+        start = *good;
     }
 }
 
@@ -170,11 +201,12 @@ public:
     {
         m_now.pageCount = pages.pageCount();
     }
-    void kept(int rows)
+    void kept(qint64 rows)
     {
         constexpr qint64 kReportEvery = 4096;
+        const qint64 before = m_now.rowsKept;
         m_now.rowsKept += rows;
-        if (rows && m_now.rowsKept % kReportEvery == 0)
+        if (before / kReportEvery != m_now.rowsKept / kReportEvery)
             report();
     }
     void report()
@@ -205,46 +237,114 @@ QString rowidKey(Database &to, const QString &table)
     return {};
 }
 
-// Copies the readable rows of `from` into `table` of the rebuilt file, each under its own
-// rowid; a row whose rowid the table holds already, or that breaks a rule of its table (one
-// the damage produced), is left out. Returns the rows kept; `whole` falls when damage was
-// met.
-qint64 copyRows(PageReader &pages, Database &to, const QString &from, const QString &table, Progress &progress,
-                bool &whole)
+// Runs a statement of the reader's that must not fail.
+void run(sqlite3 *db, const char *sql)
 {
-    // The key that is the rowid is written as the rowid; every other column by name.
-    QStringList columns{QStringLiteral("rowid")};
+    if (const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK)
+        throw DaoError(ErrGeneric, QString::fromUtf8(sqlite3_errmsg(db)), rc);
+}
+
+void prepare(sqlite3 *db, const QString &sql, Statement &s)
+{
+    const QByteArray text = sql.toUtf8();
+    if (const int rc = sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &s.stmt, nullptr);
+        rc != SQLITE_OK)
+        throw DaoError(ErrGeneric, QString::fromUtf8(sqlite3_errmsg(db)), rc);
+}
+
+// Copies the readable rows of `from` into `table` of the rebuilt file, each under its own
+// rowid, through the reader's connection, which takes the rebuilt file in beside the
+// damaged one; a row whose rowid the table holds already, or that breaks a rule of its
+// table (one the damage produced), is left out. Returns the rows kept; `whole` falls when
+// damage was met.
+qint64 copyRows(PageReader &pages, Database &to, const QString &key, const QString &from, const QString &table,
+                Progress &progress, bool &whole)
+{
+    // The key that is the rowid is written as the rowid; every other column by name, from
+    // the column of the same place in the table read.
+    QStringList columns{QStringLiteral("rowid")}, sources{QStringLiteral("rowid")};
     QList<int> fields{0};
-    const QString key = rowidKey(to, table);
+    const QString rowid = rowidKey(to, table);
     const QStringList names = to.columns(table);
+    sqlite3 *db = pages.attach(to.path(), key);
+    QStringList read;
+    {
+        Statement info;
+        prepare(db, QStringLiteral("PRAGMA main.table_info(") + quoteIdent(from) + u')', info);
+        while (sqlite3_step(info.stmt) == SQLITE_ROW)
+            read.append(columnText(info.stmt, 1));
+    }
     for (int i = 0; i < names.size(); ++i)
-        if (names.at(i) != key) {
+        if (names.at(i) != rowid) {
             columns.append(quoteIdent(names.at(i)));
+            sources.append(i < read.size() ? quoteIdent(read.at(i)) : QStringLiteral("NULL"));
             fields.append(i + 1);
         }
-    QString sql = QStringLiteral("INSERT OR IGNORE INTO ") + quoteIdent(table) + u'(' + columns.join(u',')
-                  + QStringLiteral(") VALUES(?") + QStringLiteral(",?").repeated(columns.size() - 1) + u')';
-    const QByteArray text = sql.toUtf8();
-    Statement insert;
-    if (sqlite3_prepare_v2(to.handle(), text.constData(), static_cast<int>(text.size()), &insert.stmt, nullptr)
-        != SQLITE_OK)
-        to.fail(sqlite3_errcode(to.handle()));
-    qint64 kept = 0;
-    whole = salvageRows(pages.handle(), quoteIdent(from), [&](sqlite3_stmt *row) {
-        sqlite3_reset(insert.stmt);
-        for (int i = 0; i < fields.size(); ++i)
-            if (fields.at(i) < sqlite3_column_count(row))
-                sqlite3_bind_value(insert.stmt, i + 1, sqlite3_column_value(row, fields.at(i)));
-            else
-                sqlite3_bind_null(insert.stmt, i + 1);
-        const int rc = sqlite3_step(insert.stmt);
-        if (rc != SQLITE_DONE && (rc & 0xFF) != SQLITE_CONSTRAINT)
-            to.failStep(rc);
-        const int changed = sqlite3_changes(to.handle());
-        kept += changed;
-        progress.kept(changed);
-    });
-    return kept;
+    const QString into = QStringLiteral("INSERT OR IGNORE INTO ") + QLatin1StringView(PageReader::kRebuilt) + u'.' + quoteIdent(table) + u'('
+                         + columns.join(u',') + u')';
+    Statement insert, bulk;
+    prepare(db, into + QStringLiteral(" VALUES(?") + QStringLiteral(",?").repeated(columns.size() - 1) + u')', insert);
+    prepare(db,
+            into + QStringLiteral(" SELECT ") + sources.join(u',') + QStringLiteral(" FROM main.") + quoteIdent(from)
+                + QStringLiteral(" NOT INDEXED WHERE rowid >= ?1 ORDER BY rowid LIMIT ?2"),
+            bulk);
+    // A page that fails to read rolls back the connection's open transaction: rows read
+    // one by one are written between readings, a chunk in a transaction of its own.
+    QList<QList<sqlite3_value *>> held;
+    const auto write = [&] {
+        if (held.isEmpty())
+            return;
+        run(db, "BEGIN");
+        for (QList<sqlite3_value *> &row : held) {
+            sqlite3_reset(insert.stmt);
+            for (int i = 0; i < row.size(); ++i)
+                sqlite3_bind_value(insert.stmt, i + 1, row.at(i));
+            const int rc = sqlite3_step(insert.stmt);
+            if (rc != SQLITE_DONE && (rc & 0xFF) != SQLITE_CONSTRAINT) {
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+                throw DaoError(ErrGeneric, QString::fromUtf8(sqlite3_errmsg(db)), rc);
+            }
+            progress.kept(sqlite3_changes(db));
+        }
+        run(db, "COMMIT");
+        for (QList<sqlite3_value *> &row : held)
+            for (sqlite3_value *v : row)
+                sqlite3_value_free(v);
+        held.clear();
+    };
+    constexpr qsizetype kHeld = 1000;
+    const qint64 before = sqlite3_total_changes(db);
+    try {
+        whole = salvageRows(
+            db, QStringLiteral("main.") + quoteIdent(from),
+            [&](sqlite3_stmt *row) {
+                QList<sqlite3_value *> values;
+                for (const int f : std::as_const(fields))
+                    values.append(f < sqlite3_column_count(row) ? sqlite3_value_dup(sqlite3_column_value(row, f))
+                                                                : nullptr);
+                held.append(values);
+                if (held.size() >= kHeld)
+                    write();
+            },
+            [&](qint64 first, qint64 count) {
+                write();
+                sqlite3_reset(bulk.stmt);
+                sqlite3_bind_int64(bulk.stmt, 1, first);
+                sqlite3_bind_int64(bulk.stmt, 2, count);
+                const bool done = sqlite3_step(bulk.stmt) == SQLITE_DONE;
+                sqlite3_reset(bulk.stmt);
+                if (done)
+                    progress.kept(sqlite3_changes(db));
+                return done;
+            });
+        write();
+    } catch (...) {
+        for (QList<sqlite3_value *> &row : held)
+            for (sqlite3_value *v : row)
+                sqlite3_value_free(v);
+        throw;
+    }
+    return sqlite3_total_changes(db) - before;
 }
 
 // The counters of the damaged file, as far as they read.
@@ -311,7 +411,6 @@ RepairResult rebuild(PageReader &pages, Catalogue &catalogue, const RepairLayout
 {
     RepairResult result;
     auto to = Database::create(temp, key);
-    Transaction t(*to);
     Progress progress(pages, layout.progress);
     QStringList damaged, copied;
     Counters counters;
@@ -333,7 +432,7 @@ RepairResult rebuild(PageReader &pages, Catalogue &catalogue, const RepairLayout
             }
             to->exec(e.sql);
             bool whole = true;
-            result.keptRows.append({e.name, copyRows(pages, *to, e.name, e.name, progress, whole)});
+            result.keptRows.append({e.name, copyRows(pages, *to, key, e.name, e.name, progress, whole)});
             if (!whole)
                 damaged.append(e.name);
         }
@@ -344,7 +443,7 @@ RepairResult rebuild(PageReader &pages, Catalogue &catalogue, const RepairLayout
 
     const qsizetype listed = catalogue.entries.size();
     QList<Tree> trees = searchPages(pages, pages.trail().pagesSeen(), layout, catalogue, [&] { progress.report(); });
-    const QList<CatalogueEntry> foundEntries = catalogue.entries.mid(listed);
+        const QList<CatalogueEntry> foundEntries = catalogue.entries.mid(listed);
     trees.removeIf([&](const Tree &tree) {
         return std::ranges::any_of(foundEntries, [&](const CatalogueEntry &e) { return isTable(e) && e.rootPage == tree.root; });
     });
@@ -387,7 +486,7 @@ RepairResult rebuild(PageReader &pages, Catalogue &catalogue, const RepairLayout
         }
         for (const Tree &tree : owned.at(o)) {
             bool whole = true;
-            const qint64 kept = copyRows(pages, *to, QStringLiteral("vd_part_%1").arg(tree.root), name, progress, whole);
+            const qint64 kept = copyRows(pages, *to, key, QStringLiteral("vd_part_%1").arg(tree.root), name, progress, whole);
             for (auto &[table, rows] : result.keptRows)
                 if (table == name)
                     rows += kept;
@@ -396,6 +495,8 @@ RepairResult rebuild(PageReader &pages, Catalogue &catalogue, const RepairLayout
         }
     }
     progress.report();
+    // The rows are in; the rest goes in as one.
+    Transaction t(*to);
 
     for (const CatalogueEntry &e : std::as_const(catalogue.entries)) {
         if (e.type == u"table" || e.name.startsWith(u"sqlite_", Qt::CaseInsensitive))
@@ -422,7 +523,9 @@ RepairResult rebuild(PageReader &pages, Catalogue &catalogue, const RepairLayout
     for (const auto &[table, rows] : std::as_const(result.keptRows))
         if (damaged.contains(table))
             result.lostRows.append(table);
-    const QString check = to->scalar(QStringLiteral("PRAGMA integrity_check")).toString();
+    // The indexes were built from the rows just written: the structure of every page is what
+    // a fault of the writing would show in.
+    const QString check = to->scalar(QStringLiteral("PRAGMA quick_check")).toString();
     if (check != u"ok")
         throw DaoError(ErrDamaged, QStringLiteral("the rebuilt file fails its check: ") + check, SQLITE_CORRUPT);
     progress.done();

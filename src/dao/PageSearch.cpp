@@ -129,7 +129,8 @@ const LayoutTables *likeliestLayout(const RepairLayout &layout, const QList<Cata
             found += it != present.constEnd() && *it == names(t);
             lacking += it == present.constEnd();
         }
-        const std::pair<qsizetype, qsizetype> score{found, -lacking};
+        // With nothing found, the newest.
+        const std::pair<qsizetype, qsizetype> score{found, found ? -lacking : 0};
         if (score > bestScore) {
             bestScore = score;
             best = &l;

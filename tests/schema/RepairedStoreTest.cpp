@@ -7,6 +7,7 @@
 #include "schema/RepairedStore.h"
 #include "schema/Schema.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 
@@ -139,6 +140,52 @@ TEST(RepairedListOfTablesTest, EveryPageOfTheListLostKeepsEveryRowAndKey)
         expectSoundRepair(path, key, before, repair);
         EXPECT_EQ(repair.lostRows, QStringList());
     }
+}
+
+// Two registers of one shape that nothing names, the first made anew after the second (as
+// an upgrade step makes a table anew, so that its root page now follows): with the whole
+// list of tables lost, the latest backup tells them apart.
+TEST(RepairedListOfTablesTest, TheLatestBackupTellsApartRegistersThatNothingNames)
+{
+    TempFolder dir;
+    const QString path = dir.file(QStringLiteral("MarloSJGL.dat"));
+    const QString backups = dir.file(QStringLiteral("备份数据库"));
+    const QString &key = schema::DatabasePassword;
+    const QStringList groups{QStringLiteral("生化组"), QStringLiteral("免疫组")};
+    const QStringList claimants{QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("王五")};
+    const auto names = [&](const QString &table, const QString &column) {
+        QStringList list;
+        for (const dao::Row &r : dao::Database::open(path, key)
+                                     ->select(QStringLiteral("SELECT %1 FROM %2 ORDER BY 1").arg(column, table))
+                                     .rows)
+            list.append(r.text(0));
+        return list;
+    };
+    schema::writeDeliveredDatabase(path, key);
+    {
+        auto db = dao::Database::open(path, key);
+        for (const QString &g : groups)
+            db->exec(QStringLiteral("INSERT INTO zubie (拼音码, 组别) VALUES ('ZB', ?)"), {g});
+        for (const QString &c : claimants)
+            db->exec(QStringLiteral("INSERT INTO renlingren (拼音码, 认领人) VALUES ('RLR', ?)"), {c});
+        db->exec(QStringLiteral("ALTER TABLE zubie RENAME TO zubie_old"));
+        schema::createTable(*db, schema::current(QStringLiteral("zubie")));
+        db->exec(QStringLiteral("INSERT INTO zubie SELECT * FROM zubie_old"));
+        db->exec(QStringLiteral("DROP TABLE zubie_old"));
+    }
+    QDir().mkpath(backups);
+    ASSERT_TRUE(QFile::copy(path, backups + QStringLiteral("/20260115_1730MarloSJGL.dat")));
+    const QList<qint64> list = damaged::listOfTablesPages(path, key);
+    ASSERT_FALSE(list.isEmpty());
+    for (const qint64 page : list)
+        damaged::overwritePage(path, page);
+
+    schema::repairStore(path, key, {}, backups);
+    EXPECT_EQ(dao::Database::open(path, key)->scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
+              QStringLiteral("ok"));
+    EXPECT_EQ(names(QStringLiteral("zubie"), QStringLiteral("组别")), QStringList({groups.at(1), groups.at(0)}));
+    EXPECT_EQ(names(QStringLiteral("renlingren"), QStringLiteral("认领人")),
+              QStringList({claimants.at(0), claimants.at(1), claimants.at(2)}));
 }
 
 // A file of an earlier release whose list of tables is lost keeps its own layout: the

@@ -398,6 +398,44 @@ QHash<QString, qint64> walkIndexes(PageReader &pages, const QList<CatalogueEntry
     return held;
 }
 
+// Puts the tables without an entry in the order of root pages that the listed tables
+// follow best, where two of them share a shape.
+void orderByRoots(QList<Owner> &owners, const Catalogue &catalogue, const RepairLayout &layout)
+{
+    QHash<QByteArray, int> unlisted;
+    for (const Owner &o : std::as_const(owners))
+        if (!o.listed)
+            ++unlisted[patternOf(o.table)];
+    if (!layout.rootOrders || std::ranges::none_of(unlisted, [](int n) { return n > 1; }))
+        return;
+    QList<std::pair<QString, qint64>> roots;
+    for (const CatalogueEntry &e : catalogue.entries)
+        if (e.type == u"table")
+            roots.append({e.name, e.rootPage});
+    QStringList best;
+    qsizetype bestAgreeing = -1;
+    for (const QStringList &order : layout.rootOrders()) {
+        qsizetype agreeing = 0;
+        for (const auto &[a, rootA] : roots)
+            for (const auto &[b, rootB] : roots)
+                agreeing += rootA < rootB && order.indexOf(a) >= 0 && order.indexOf(a) < order.indexOf(b);
+        if (agreeing > bestAgreeing) {
+            bestAgreeing = agreeing;
+            best = order;
+        }
+    }
+    QList<qsizetype> places;
+    QList<Owner> lost;
+    for (qsizetype i = 0; i < owners.size(); ++i)
+        if (!owners.at(i).listed) {
+            places.append(i);
+            lost.append(owners.at(i));
+        }
+    std::ranges::stable_sort(lost, {}, [&](const Owner &o) { return best.indexOf(o.table.name); });
+    for (qsizetype i = 0; i < places.size(); ++i)
+        owners[places.at(i)] = lost.at(i);
+}
+
 bool isTable(const CatalogueEntry &e)
 {
     return e.type == u"table" && (e.name == kSequence || !e.name.startsWith(u"sqlite_", Qt::CaseInsensitive));
@@ -468,6 +506,7 @@ RepairResult rebuild(PageReader &pages, Catalogue &catalogue, const RepairLayout
     for (const QString &name : std::as_const(damaged))
         if (std::ranges::none_of(owners, [&](const Owner &o) { return o.table.name == name; }))
             owners.append({entryOf(name), true});
+    orderByRoots(owners, catalogue, layout);
     const QList<Naming> namings = likeliest ? likeliest->namings : QList<Naming>();
     const QList<QList<Tree>> owned = ownersOf(pages, *to, owners, trees, namings, layout.backup, key);
 

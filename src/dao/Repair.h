@@ -49,10 +49,14 @@ struct RepairLayout {
     // of are kept. A table of it still without an entry is read from the trees of pages
     // that no entry reaches: by the shape of their rows, told apart from the other tables
     // of that shape by what names their rows (the rows of other tables, the backup), else
-    // by the order in which the program creates them.
+    // by the order of their root pages.
     QList<LayoutTables> layouts;
     // A whole earlier copy of the file (the latest backup), or empty.
     QString backup;
+    // The orders in which the program leaves the root pages of a file's tables; the one
+    // that the tables still listed follow best orders the tables of one shape that nothing
+    // else tells apart. Asked only then.
+    std::function<QList<QStringList>()> rootOrders;
     // Gives the rebuilt file what its layout holds and the file lacks; returns the tables
     // it made.
     std::function<QStringList(Database &)> complete;

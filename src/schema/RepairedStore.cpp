@@ -1,11 +1,14 @@
 #include "RepairedStore.h"
 
+#include "DeliveredDatabase.h"
+#include "ModDBtoNEW.h"
 #include "Schema.h"
 
 #include "dao/Database.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <ranges>
 
@@ -117,6 +120,32 @@ QList<dao::Naming> namingsAt(Version v)
     return namings;
 }
 
+// The orders in which the program leaves the root pages of the tables: in the delivered
+// file, and in a file of each earlier layout brought up by the upgrade chain, as its steps
+// leave them and as a compaction, which writes the tables in the order of the list, does.
+QList<QStringList> rootOrders()
+{
+    QList<QStringList> orders;
+    QTemporaryDir dir;
+    for (const Version v : std::views::reverse(kVersions)) {
+        auto db = dao::Database::create(dir.filePath(QString::number(v)), DatabasePassword);
+        createTables(*db, v);
+        if (v != kCurrent && !ModDBtoNEW::UpgradeDB(*db))
+            continue;
+        for (const QString &by : {QStringLiteral("rootpage"), QStringLiteral("rowid")}) {
+            QStringList names;
+            for (const dao::Row &r : db->select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                                               "AND substr(name, 1, 7) <> 'sqlite_' ORDER BY ")
+                                                + by)
+                                         .rows)
+                names.append(r.text(0));
+            if (!orders.contains(names))
+                orders.append(names);
+        }
+    }
+    return orders;
+}
+
 // The latest copy of the store in the backup folder: the exit's and the menu's copies end
 // in the database's own file name.
 QString latestBackup(const QString &folder, const QString &database)
@@ -171,6 +200,7 @@ dao::RepairResult repairStore(const QString &path, const QString &key, const dao
         layout.layouts.append(tables);
     }
     layout.complete = completeLayout;
+    layout.rootOrders = rootOrders;
     return dao::repairDatabase(path, key, layout);
 }
 

@@ -188,6 +188,38 @@ TEST(RepairedListOfTablesTest, TheLatestBackupTellsApartRegistersThatNothingName
               QStringList({claimants.at(0), claimants.at(1), claimants.at(2)}));
 }
 
+// A store brought up from 4.3 and compacted has its registers' root pages in the order of
+// the upgrade's steps, not of the delivered file: with their entries lost and nothing
+// naming their rows, the order that the tables still listed follow tells them apart.
+TEST(RepairedListOfTablesTest, TheUpgradesOrderOfRootPagesTellsApartRegistersThatNothingNames)
+{
+    TempFolder dir;
+    const QString path = dir.file(QStringLiteral("MarloSJGL.dat"));
+    const QString groups = QStringLiteral("SELECT group_concat(组别) FROM zubie");
+    const QString claimants = QStringLiteral("SELECT group_concat(认领人) FROM renlingren");
+    QString groupsBefore, claimantsBefore;
+    {
+        auto db = oldlayouts::create(path, schema::V43);
+        ASSERT_TRUE(ModDBtoNEW::UpgradeDB(*db));
+        for (const char *naming : {"shijijibenxinxi", "shijibiandongdengji", "shijikucun"})
+            db->exec(QStringLiteral("DELETE FROM ") + QString::fromUtf8(naming));
+        db->exec(QStringLiteral("INSERT INTO zubie (拼音码, 组别) VALUES ('ZB', '生化组')"));
+        for (const char *claimant : {"张三", "李四"})
+            db->exec(QStringLiteral("INSERT INTO renlingren (拼音码, 认领人) VALUES ('RLR', ?)"), {QString::fromUtf8(claimant)});
+        db->exec(QStringLiteral("VACUUM"));
+        groupsBefore = db->scalar(groups).toString();
+        claimantsBefore = db->scalar(claimants).toString();
+        ASSERT_NE(db->scalar(QStringLiteral("SELECT count(*) FROM zubie")), db->scalar(QStringLiteral("SELECT count(*) FROM renlingren")));
+        db->exec(QStringLiteral("PRAGMA writable_schema=ON"));
+        db->exec(QStringLiteral("DELETE FROM sqlite_master WHERE name IN ('zubie', 'renlingren')"));
+    }
+
+    schema::repairStore(path, schema::DatabasePassword);
+    auto db = dao::Database::open(path, schema::DatabasePassword);
+    EXPECT_EQ(db->scalar(groups).toString(), groupsBefore);
+    EXPECT_EQ(db->scalar(claimants).toString(), claimantsBefore);
+}
+
 // A file of an earlier release whose list of tables is lost keeps its own layout: the
 // upgrade then takes it on from its version as from any other file of it.
 class RepairedOldStoreTest : public ::testing::TestWithParam<schema::Version> {};

@@ -3,6 +3,7 @@
 #include "Statement.h"
 
 #include <QHash>
+#include <QMap>
 #include <QSet>
 
 #include <algorithm>
@@ -197,7 +198,7 @@ CatalogueEntry readingOf(const CatalogueEntry &table, const QString &name, qint6
 QList<Tree> searchPages(PageReader &pages, const QBitArray &reached, const RepairLayout &layout, Catalogue &catalogue,
                         const std::function<void()> &read)
 {
-    QList<Tree> trees;
+    QMap<qint64, Tree> heads; // by root page
     QBitArray taken(reached.size());
     const auto open = [&](qint64 page) { return page < reached.size() && !reached.testBit(page) && !taken.testBit(page); };
     for (qint64 next = 2; next <= pages.pageCount();) {
@@ -218,20 +219,22 @@ QList<Tree> searchPages(PageReader &pages, const QBitArray &reached, const Repai
                 prepareTolerant(pages.handle(),
                                 (QStringLiteral("SELECT count(*), min(rowid), max(rowid) FROM ") + p.name).toUtf8(), span)
                 && sqlite3_step(span.stmt) == SQLITE_ROW && sqlite3_column_int64(span.stmt, 0) > 0;
-            QList<qint64> subtree = pages.trail().takeRecorded();
+            const QList<qint64> subtree = pages.trail().takeRecorded();
             if (!readable)
                 continue;
-            std::ranges::sort(subtree);
-            for (const qint64 q : std::as_const(subtree))
+            // A tree found before below this page is part of this one.
+            for (const qint64 q : subtree) {
                 taken.setBit(q);
-            trees.removeIf([&](const Tree &t) { return std::ranges::binary_search(subtree, t.root); });
-            trees.append({p.rootPage, {}, sqlite3_column_int64(span.stmt, 1), sqlite3_column_int64(span.stmt, 2),
-                          sqlite3_column_int64(span.stmt, 0)});
+                heads.remove(q);
+            }
+            heads.insert(p.rootPage, {p.rootPage, {}, sqlite3_column_int64(span.stmt, 1),
+                                      sqlite3_column_int64(span.stmt, 2), sqlite3_column_int64(span.stmt, 0)});
         }
         if (read)
             read();
     }
 
+    QList<Tree> trees = heads.values();
     Catalogue found;
     for (qsizetype first = 0; first < trees.size(); first += kRowBatch) {
         QList<CatalogueEntry> probes;

@@ -22,54 +22,11 @@ sqlite3_file *systemFile(sqlite3_file *file)
     return reinterpret_cast<sqlite3_file *>(reinterpret_cast<char *>(file) + sizeof(TrailFile));
 }
 
-const sqlite3_io_methods &systemMethods(sqlite3_file *file)
+// A method of the file handed on to the system's file.
+template <auto Method, typename... Args>
+int handedOn(sqlite3_file *file, Args... args)
 {
-    return *reinterpret_cast<TrailFile *>(file)->systemMethods;
-}
-
-int closeFile(sqlite3_file *f)
-{
-    return systemMethods(f).xClose(systemFile(f));
-}
-int writeFile(sqlite3_file *f, const void *b, int n, sqlite3_int64 o)
-{
-    return systemMethods(f).xWrite(systemFile(f), b, n, o);
-}
-int truncateFile(sqlite3_file *f, sqlite3_int64 size)
-{
-    return systemMethods(f).xTruncate(systemFile(f), size);
-}
-int syncFile(sqlite3_file *f, int flags)
-{
-    return systemMethods(f).xSync(systemFile(f), flags);
-}
-int fileSize(sqlite3_file *f, sqlite3_int64 *size)
-{
-    return systemMethods(f).xFileSize(systemFile(f), size);
-}
-int lockFile(sqlite3_file *f, int level)
-{
-    return systemMethods(f).xLock(systemFile(f), level);
-}
-int unlockFile(sqlite3_file *f, int level)
-{
-    return systemMethods(f).xUnlock(systemFile(f), level);
-}
-int checkReservedLock(sqlite3_file *f, int *out)
-{
-    return systemMethods(f).xCheckReservedLock(systemFile(f), out);
-}
-int fileControl(sqlite3_file *f, int op, void *arg)
-{
-    return systemMethods(f).xFileControl(systemFile(f), op, arg);
-}
-int sectorSize(sqlite3_file *f)
-{
-    return systemMethods(f).xSectorSize(systemFile(f));
-}
-int deviceCharacteristics(sqlite3_file *f)
-{
-    return systemMethods(f).xDeviceCharacteristics(systemFile(f));
+    return (reinterpret_cast<TrailFile *>(file)->systemMethods->*Method)(systemFile(file), args...);
 }
 
 } // namespace
@@ -88,18 +45,18 @@ PageTrail::PageTrail()
     m_vfs.pNext = nullptr;
     m_vfs.xOpen = &PageTrail::open;
     m_methods.iVersion = 1;
-    m_methods.xClose = closeFile;
+    m_methods.xClose = handedOn<&sqlite3_io_methods::xClose>;
     m_methods.xRead = &PageTrail::read;
-    m_methods.xWrite = writeFile;
-    m_methods.xTruncate = truncateFile;
-    m_methods.xSync = syncFile;
-    m_methods.xFileSize = fileSize;
-    m_methods.xLock = lockFile;
-    m_methods.xUnlock = unlockFile;
-    m_methods.xCheckReservedLock = checkReservedLock;
-    m_methods.xFileControl = fileControl;
-    m_methods.xSectorSize = sectorSize;
-    m_methods.xDeviceCharacteristics = deviceCharacteristics;
+    m_methods.xWrite = handedOn<&sqlite3_io_methods::xWrite>;
+    m_methods.xTruncate = handedOn<&sqlite3_io_methods::xTruncate>;
+    m_methods.xSync = handedOn<&sqlite3_io_methods::xSync>;
+    m_methods.xFileSize = handedOn<&sqlite3_io_methods::xFileSize>;
+    m_methods.xLock = handedOn<&sqlite3_io_methods::xLock>;
+    m_methods.xUnlock = handedOn<&sqlite3_io_methods::xUnlock>;
+    m_methods.xCheckReservedLock = handedOn<&sqlite3_io_methods::xCheckReservedLock>;
+    m_methods.xFileControl = handedOn<&sqlite3_io_methods::xFileControl>;
+    m_methods.xSectorSize = handedOn<&sqlite3_io_methods::xSectorSize>;
+    m_methods.xDeviceCharacteristics = handedOn<&sqlite3_io_methods::xDeviceCharacteristics>;
     if (sqlite3_vfs_register(&m_vfs, 0) != SQLITE_OK)
         throw DaoError(ErrGeneric, QStringLiteral("cannot lay the page trail over the file layer"));
 }

@@ -386,14 +386,23 @@ QHash<QString, qint64> walkIndexes(PageReader &pages, const QList<CatalogueEntry
     for (const CatalogueEntry &e : entries) {
         if (e.type != u"index")
             continue;
-        Statement s;
+        // A plain count reads the smallest index of the table whatever index is named: an
+        // order by the index's first column reads the one named.
+        Statement info, count;
+        if (!prepareTolerant(pages.handle(), (QStringLiteral("PRAGMA main.index_xinfo(") + quoteIdent(e.name) + u')').toUtf8(),
+                             info)
+            || sqlite3_step(info.stmt) != SQLITE_ROW || sqlite3_column_type(info.stmt, 2) != SQLITE_TEXT)
+            continue;
+        const QString order = quoteIdent(columnText(info.stmt, 2)) + QStringLiteral(" COLLATE ")
+                              + columnText(info.stmt, 4) + (sqlite3_column_int(info.stmt, 3) ? QStringLiteral(" DESC") : QString());
         if (prepareTolerant(pages.handle(),
-                            (QStringLiteral("SELECT count(*) FROM ") + quoteIdent(e.table) + QStringLiteral(" INDEXED BY ")
-                             + quoteIdent(e.name))
+                            (QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM ") + quoteIdent(e.table)
+                             + QStringLiteral(" INDEXED BY ") + quoteIdent(e.name) + QStringLiteral(" ORDER BY ") + order
+                             + u')')
                                 .toUtf8(),
-                            s)
-            && sqlite3_step(s.stmt) == SQLITE_ROW)
-            held.insert(e.table, sqlite3_column_int64(s.stmt, 0));
+                            count)
+            && sqlite3_step(count.stmt) == SQLITE_ROW)
+            held.insert(e.table, sqlite3_column_int64(count.stmt, 0));
     }
     return held;
 }

@@ -190,52 +190,12 @@ CatalogueEntry readingOf(const CatalogueEntry &table, const QString &name, qint6
     return {QStringLiteral("table"), name, name, QStringLiteral("CREATE TABLE %1(%2)").arg(name, list.join(u',')), root};
 }
 
-// Every page is read as a table, its cache let go first so that the trail notes every
-// page below it; then the first row of each tree tells its shape, or that it is part of
-// the list of tables. A page freed long ago may still hold rows of an earlier list: of the
-// tables found, only those of the likeliest layout are kept, with their indexes and
-// triggers.
-QList<Tree> searchPages(PageReader &pages, const QBitArray &reached, const RepairLayout &layout, Catalogue &catalogue,
-                        const std::function<void()> &read)
-{
-    QMap<qint64, Tree> heads; // by root page
-    QBitArray taken(reached.size());
-    const auto open = [&](qint64 page) { return page < reached.size() && !reached.testBit(page) && !taken.testBit(page); };
-    for (qint64 next = 2; next <= pages.pageCount();) {
-        QList<CatalogueEntry> probes;
-        for (; next <= pages.pageCount() && probes.size() < kSpanBatch; ++next)
-            if (open(next))
-                probes.append(probe(next, 1));
-        if (probes.isEmpty())
-            break;
-        pages.define(probes);
-        for (const CatalogueEntry &p : std::as_const(probes)) {
-            if (!open(p.rootPage))
-                continue;
-            pages.releaseCache();
-            pages.trail().startRecording();
-            Statement span;
-            const bool readable =
-                prepareTolerant(pages.handle(),
-                                (QStringLiteral("SELECT count(*), min(rowid), max(rowid) FROM ") + p.name).toUtf8(), span)
-                && sqlite3_step(span.stmt) == SQLITE_ROW && sqlite3_column_int64(span.stmt, 0) > 0;
-            const QList<qint64> subtree = pages.trail().takeRecorded();
-            if (!readable)
-                continue;
-            // A tree found before below this page is part of this one.
-            for (const qint64 q : subtree) {
-                taken.setBit(q);
-                heads.remove(q);
-            }
-            heads.insert(p.rootPage, {p.rootPage, {}, sqlite3_column_int64(span.stmt, 1),
-                                      sqlite3_column_int64(span.stmt, 2), sqlite3_column_int64(span.stmt, 0)});
-        }
-        if (read)
-            read();
-    }
+namespace {
 
-    QList<Tree> trees = heads.values();
-    Catalogue found;
+// The first row of each tree: its shape, or rows of the list of tables, which go to
+// `found` where `catalogue` lacks them.
+void readFirstRows(PageReader &pages, QList<Tree> &trees, const Catalogue &catalogue, Catalogue &found)
+{
     for (qsizetype first = 0; first < trees.size(); first += kRowBatch) {
         QList<CatalogueEntry> probes;
         for (const Tree &t : trees.mid(first, kRowBatch))
@@ -257,23 +217,90 @@ QList<Tree> searchPages(PageReader &pages, const QBitArray &reached, const Repai
             } while (sqlite3_step(s.stmt) == SQLITE_ROW && catalogueRow(s.stmt, 0, e));
         }
     }
+}
+
+// Takes the entries found into the list: the tables of the likeliest layout (a page freed
+// long ago may still hold rows of an earlier list), with their indexes and triggers.
+void adopt(const Catalogue &found, const RepairLayout &layout, Catalogue &catalogue)
+{
+    const LayoutTables *likeliest = likeliestLayout(layout, catalogue.entries + found.entries);
+    QStringList tables = catalogue.tables();
+    for (const CatalogueEntry &e : found.entries)
+        if (e.type == u"table"
+            && (!likeliest || e.name == kSequence
+                || std::ranges::any_of(likeliest->tables, [&](const CatalogueEntry &t) { return t.name == e.name; }))) {
+            catalogue.entries.append(e);
+            tables.append(e.name);
+        }
+    for (const CatalogueEntry &e : found.entries)
+        if (e.type != u"table" && tables.contains(e.table, Qt::CaseInsensitive))
+            catalogue.entries.append(e);
+}
+
+} // namespace
+
+// Every page is read as a table, its cache let go first so that the trail notes every
+// page below it; then the first row of each tree tells its shape, or that it is part of
+// the list of tables.
+QList<Tree> searchPages(PageReader &pages, const QBitArray &reached, const RepairLayout &layout, Catalogue &catalogue,
+                        const std::function<void()> &read)
+{
+    QMap<qint64, Tree> heads; // by root page
+    QBitArray taken(reached.size());
+    const auto open = [&](qint64 page) { return page < reached.size() && !reached.testBit(page) && !taken.testBit(page); };
+    for (qint64 next = 2; next <= pages.pageCount();) {
+        QList<CatalogueEntry> probes;
+        for (; next <= pages.pageCount() && probes.size() < kSpanBatch; ++next)
+            if (open(next))
+                probes.append(probe(next, 1));
+        if (probes.isEmpty())
+            break;
+        pages.define(probes);
+        QList<qint64> fresh;
+        for (const CatalogueEntry &p : std::as_const(probes)) {
+            if (!open(p.rootPage))
+                continue;
+            pages.releaseCache();
+            pages.trail().startRecording();
+            Statement span;
+            const bool readable =
+                prepareTolerant(pages.handle(),
+                                (QStringLiteral("SELECT count(*), min(rowid), max(rowid) FROM ") + p.name).toUtf8(), span)
+                && sqlite3_step(span.stmt) == SQLITE_ROW && sqlite3_column_int64(span.stmt, 0) > 0;
+            const QList<qint64> subtree = pages.trail().takeRecorded();
+            if (!readable)
+                continue;
+            // A tree found before below this page is part of this one.
+            for (const qint64 q : subtree) {
+                taken.setBit(q);
+                heads.remove(q);
+            }
+            heads.insert(p.rootPage, {p.rootPage, {}, sqlite3_column_int64(span.stmt, 1),
+                                      sqlite3_column_int64(span.stmt, 2), sqlite3_column_int64(span.stmt, 0)});
+            fresh.append(p.rootPage);
+        }
+        if (read)
+            read();
+        if (catalogue.whole)
+            continue;
+        // Entries of the list found here are read first: what they reach is searched no more.
+        QList<Tree> latest;
+        for (const qint64 root : std::as_const(fresh))
+            if (heads.contains(root))
+                latest.append(heads.value(root));
+        Catalogue found;
+        readFirstRows(pages, latest, catalogue, found);
+        const qsizetype listed = catalogue.entries.size();
+        adopt(found, layout, catalogue);
+        if (catalogue.entries.size() > listed)
+            return {};
+    }
+
+    QList<Tree> trees = heads.values();
+    Catalogue found;
+    readFirstRows(pages, trees, catalogue, found);
     // The list's own pages are no table's.
     trees.removeIf([](const Tree &t) { return t.shape.isEmpty(); });
-
-    if (!catalogue.whole) {
-        const LayoutTables *likeliest = likeliestLayout(layout, catalogue.entries + found.entries);
-        QStringList tables = catalogue.tables();
-        for (const CatalogueEntry &e : std::as_const(found.entries))
-            if (e.type == u"table"
-                && (!likeliest || e.name == kSequence
-                    || std::ranges::any_of(likeliest->tables, [&](const CatalogueEntry &t) { return t.name == e.name; }))) {
-                catalogue.entries.append(e);
-                tables.append(e.name);
-            }
-        for (const CatalogueEntry &e : std::as_const(found.entries))
-            if (e.type != u"table" && tables.contains(e.table, Qt::CaseInsensitive))
-                catalogue.entries.append(e);
-    }
     return trees;
 }
 

@@ -52,11 +52,12 @@ int columnOf(const CatalogueEntry &table, const QString &column);
 // their order, its key read as the rowid it is.
 CatalogueEntry readingOf(const CatalogueEntry &table, const QString &name, qint64 root);
 
-// Reads every page that neither `reached` nor the reading since holds: rows of the list of
-// tables found there are added to `catalogue` where it is not whole (those of the likeliest
-// layout, with their indexes and triggers); every other page that reads as a table's
-// gathers into the tree it heads, a tree under another one being part of that one. `read`
-// is told after each batch of pages.
+// Reads every page that neither `reached` nor the reading since holds: every page that
+// reads as a table's gathers into the tree it heads, a tree under another one being part
+// of that one. Where `catalogue` is not whole, rows of it found there are added to it
+// (those of the likeliest layout, with their indexes and triggers) and the search stops
+// with no tree: the caller reads what they reach and searches again. `read` is told after
+// each batch of pages.
 QList<Tree> searchPages(PageReader &pages, const QBitArray &reached, const RepairLayout &layout, Catalogue &catalogue,
                         const std::function<void()> &read);
 

@@ -450,6 +450,59 @@ bool isTable(const CatalogueEntry &e)
     return e.type == u"table" && (e.name == kSequence || !e.name.startsWith(u"sqlite_", Qt::CaseInsensitive));
 }
 
+// The tables that may own the trees: those of the layout without an entry or that met
+// damage, in the order the program creates them, then any other of the list that met
+// damage.
+QList<Owner> possibleOwners(const Catalogue &catalogue, const QStringList &damaged, const LayoutTables *likeliest)
+{
+    const auto entryOf = [&](const QString &name) {
+        return *std::ranges::find_if(catalogue.entries, [&](const CatalogueEntry &e) { return isTable(e) && e.name == name; });
+    };
+    QList<Owner> owners;
+    if (likeliest)
+        for (const CatalogueEntry &e : likeliest->tables) {
+            if (!catalogue.has(e.name))
+                owners.append({e, false});
+            else if (damaged.contains(e.name))
+                owners.append({entryOf(e.name), true});
+        }
+    for (const QString &name : damaged)
+        if (std::ranges::none_of(owners, [&](const Owner &o) { return o.table.name == name; }))
+            owners.append({entryOf(name), true});
+    return owners;
+}
+
+// Copies each tree into the table that owns it, made first where the list has no entry
+// for it; a table whose trees met damage joins `damaged`.
+void copyTrees(PageReader &pages, Database &to, const QString &key, const QList<Owner> &owners,
+               const QList<QList<Tree>> &owned, Progress &progress, RepairResult &result, QStringList &damaged)
+{
+    const auto part = [](const Tree &tree) { return QStringLiteral("vd_part_%1").arg(tree.root); };
+    QList<CatalogueEntry> parts;
+    for (qsizetype o = 0; o < owners.size(); ++o)
+        for (const Tree &tree : owned.at(o))
+            parts.append(readingOf(owners.at(o).table, part(tree), tree.root));
+    pages.define(parts);
+    for (qsizetype o = 0; o < owners.size(); ++o) {
+        if (owned.at(o).isEmpty())
+            continue;
+        const QString &name = owners.at(o).table.name;
+        if (!owners.at(o).listed) {
+            to.exec(owners.at(o).table.sql);
+            result.keptRows.append({name, 0});
+        }
+        for (const Tree &tree : owned.at(o)) {
+            bool whole = true;
+            const qint64 kept = copyRows(pages, to, key, part(tree), name, progress, whole);
+            for (auto &[table, rows] : result.keptRows)
+                if (table == name)
+                    rows += kept;
+            if (!whole && !damaged.contains(name))
+                damaged.append(name);
+        }
+    }
+}
+
 // Writes the rebuilt file at `temp`: the tables of the list with their readable rows; then
 // the trees of pages that no entry reaches, each given to the table it belongs to; then
 // the indexes, triggers and views; then what the layout adds and the key counters.
@@ -466,7 +519,11 @@ RepairResult rebuild(PageReader &pages, Catalogue &catalogue, const RepairLayout
         for (const CatalogueEntry &e : entries)
             if (isTable(e) && !copied.contains(e.name))
                 tables.append(e);
-        QList<CatalogueEntry> defined = tables;
+        // Every table of the list, so that an index found later reads on its table.
+        QList<CatalogueEntry> defined;
+        for (const CatalogueEntry &e : std::as_const(catalogue.entries))
+            if (isTable(e))
+                defined.append(e);
         for (const CatalogueEntry &e : entries)
             if (e.type == u"index")
                 defined.append(e);
@@ -484,64 +541,30 @@ RepairResult rebuild(PageReader &pages, Catalogue &catalogue, const RepairLayout
                 damaged.append(e.name);
         }
     };
-    copyListed(catalogue.entries);
-    const QHash<QString, qint64> held = walkIndexes(pages, catalogue.entries);
-    progress.report();
-
-    const qsizetype listed = catalogue.entries.size();
-    QList<Tree> trees = searchPages(pages, pages.trail().pagesSeen(), layout, catalogue, [&] { progress.report(); });
-        const QList<CatalogueEntry> foundEntries = catalogue.entries.mid(listed);
-    trees.removeIf([&](const Tree &tree) {
-        return std::ranges::any_of(foundEntries, [&](const CatalogueEntry &e) { return isTable(e) && e.rootPage == tree.root; });
-    });
-    copyListed(foundEntries);
+    QHash<QString, qint64> held;
+    QList<Tree> trees;
+    // Entries found among the pages are read as those of the list were, and the search
+    // goes on past what they reach.
+    for (QList<CatalogueEntry> entries = catalogue.entries;;) {
+        copyListed(entries);
+        held.insert(walkIndexes(pages, entries));
+        progress.report();
+        const qsizetype listed = catalogue.entries.size();
+        trees = searchPages(pages, pages.trail().pagesSeen(), layout, catalogue, [&] { progress.report(); });
+        entries = catalogue.entries.mid(listed);
+        if (entries.isEmpty())
+            break;
+    }
     if (catalogue.tables().isEmpty() && trees.isEmpty())
         throw DaoError(ErrUnrecognized, QStringLiteral("nothing readable with the key"), SQLITE_NOTADB);
 
-    // The tables that may own the trees: those of the layout in the order the program
-    // creates them, then any other of the list that met damage.
     const LayoutTables *likeliest = likeliestLayout(layout, catalogue.entries);
-    const auto entryOf = [&](const QString &name) {
-        return *std::ranges::find_if(catalogue.entries, [&](const CatalogueEntry &e) { return isTable(e) && e.name == name; });
-    };
-    QList<Owner> owners;
-    if (likeliest)
-        for (const CatalogueEntry &e : likeliest->tables) {
-            if (!catalogue.has(e.name))
-                owners.append({e, false});
-            else if (damaged.contains(e.name))
-                owners.append({entryOf(e.name), true});
-        }
-    for (const QString &name : std::as_const(damaged))
-        if (std::ranges::none_of(owners, [&](const Owner &o) { return o.table.name == name; }))
-            owners.append({entryOf(name), true});
+    QList<Owner> owners = possibleOwners(catalogue, damaged, likeliest);
     orderByRoots(owners, catalogue, layout);
     const QList<Naming> namings = likeliest ? likeliest->namings : QList<Naming>();
     const QList<QList<Tree>> owned = ownersOf(pages, *to, owners, trees, namings, layout.backup, key);
 
-    QList<CatalogueEntry> parts;
-    for (int o = 0; o < owners.size(); ++o)
-        for (const Tree &tree : owned.at(o))
-            parts.append(readingOf(owners.at(o).table, QStringLiteral("vd_part_%1").arg(tree.root), tree.root));
-    pages.define(parts);
-    for (int o = 0; o < owners.size(); ++o) {
-        if (owned.at(o).isEmpty())
-            continue;
-        const QString &name = owners.at(o).table.name;
-        if (!owners.at(o).listed) {
-            to->exec(owners.at(o).table.sql);
-            result.keptRows.append({name, 0});
-        }
-        for (const Tree &tree : owned.at(o)) {
-            bool whole = true;
-            const qint64 kept = copyRows(pages, *to, key, QStringLiteral("vd_part_%1").arg(tree.root), name, progress, whole);
-            for (auto &[table, rows] : result.keptRows)
-                if (table == name)
-                    rows += kept;
-            if (!whole && !damaged.contains(name))
-                damaged.append(name);
-        }
-    }
+    copyTrees(pages, *to, key, owners, owned, progress, result, damaged);
     progress.report();
     // The rows are in; the rest goes in as one.
     Transaction t(*to);

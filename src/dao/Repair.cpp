@@ -585,10 +585,15 @@ RepairResult rebuild(PageReader &pages, Catalogue &catalogue, const RepairLayout
         }
     if (to->hasTable(kSequence))
         restoreSequences(*to, counters, namings);
-    // Damage that cost no row: a whole index of the table counts no more rows than were kept.
+    // Damage that cost no row: a whole index of the table counts no more rows than were
+    // kept, or the keys kept are every key its counter handed out.
     damaged.removeIf([&](const QString &table) {
-        return held.contains(table)
-               && held.value(table) == to->scalar(QStringLiteral("SELECT count(*) FROM ") + quoteIdent(table)).toLongLong();
+        const Result kept =
+            to->select(QStringLiteral("SELECT count(*), min(rowid), max(rowid) FROM ") + quoteIdent(table));
+        const auto counter = std::ranges::find_if(counters, [&](const auto &c) { return c.first == table; });
+        return (held.contains(table) && held.value(table) == kept[0][0].toLongLong())
+               || (counter != counters.end() && kept[0][1].toLongLong() == 1 && kept[0][0].toLongLong() == counter->second
+                   && kept[0][2].toLongLong() == counter->second);
     });
     t.commit();
     for (const auto &[table, rows] : std::as_const(result.keptRows))

@@ -22,6 +22,10 @@ struct RepairCase {
     Damage damage;
     // The movement lines kept at least and at most.
     qint64 fewestLines, mostLines;
+    // Whether the tables named as having lost rows are exactly those that did: where damage
+    // falls on a page above rows that are all found again, a table without an index to
+    // count them or a counter they fill is named all the same.
+    bool exactlyNamed = true;
 };
 
 qint64 count(dao::Database &db, const QString &table)
@@ -46,7 +50,8 @@ struct Census {
 // the whole current layout and its stamp; every table keeps its rows but those named as
 // having lost some, which did; no counter below its old value, so that a supplier and a
 // line added take keys no old row names.
-void expectSoundRepair(const QString &path, const QString &key, const Census &before, const dao::RepairResult &repair)
+void expectSoundRepair(const QString &path, const QString &key, const Census &before, const dao::RepairResult &repair,
+                       bool exactlyNamed = true)
 {
     auto db = dao::Database::open(path, key);
     EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
@@ -61,7 +66,12 @@ void expectSoundRepair(const QString &path, const QString &key, const Census &be
     named.removeAll(QStringLiteral("DBVersion")); // a lost stamp is written anew
     lost.sort();
     named.sort();
-    EXPECT_EQ(named, lost);
+    if (exactlyNamed) {
+        EXPECT_EQ(named, lost);
+    } else {
+        for (const QString &table : std::as_const(lost))
+            EXPECT_TRUE(named.contains(table)) << table.toStdString();
+    }
     for (const auto &[table, kept] : repair.keptRows)
         if (table != u"DBVersion") {
             EXPECT_EQ(kept, after.rows.value(table)) << table.toStdString();
@@ -94,7 +104,7 @@ TEST_P(RepairedStoreTest, TheRebuiltFileHoldsTheWholeLayoutAndEveryReadableRow)
     const qint64 lines = count(*dao::Database::open(path, key), QStringLiteral("shijibiandongdengji"));
     EXPECT_GE(lines, GetParam().fewestLines);
     EXPECT_LE(lines, GetParam().mostLines);
-    expectSoundRepair(path, key, before, repair);
+    expectSoundRepair(path, key, before, repair, GetParam().exactlyNamed);
 
     // The message names every table with what it kept.
     QStringList reported;
@@ -115,6 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RepairCase{"MovementPage", Damage::MovementPage, kAll - 20, kAll - 1},
                       RepairCase{"MovementRoot", Damage::MovementRoot, kAll, kAll},
                       RepairCase{"Counters", Damage::Counters, kAll, kAll},
+                      RepairCase{"IndexPage", Damage::IndexPage, kAll, kAll},
+                      RepairCase{"FiftyPages", Damage::FiftyPages, kAll / 2, kAll - 1, false},
                       RepairCase{"Cut", Damage::Cut, kAll / 2, kAll - 1}),
     [](const auto &info) { return std::string(info.param.name); });
 

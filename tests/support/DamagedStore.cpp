@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,13 @@ void apply(Damage damage, const QString &path, const QString &key)
     case Damage::VersionStamp: overwritePage(path, rootPage(path, key, QStringLiteral("DBVersion"))); break;
     case Damage::MovementRoot: overwritePage(path, rootPage(path, key, QStringLiteral("shijibiandongdengji"))); break;
     case Damage::Counters: overwritePage(path, rootPage(path, key, QStringLiteral("sqlite_sequence"))); break;
+    case Damage::IndexPage: overwritePage(path, rootPage(path, key, QStringLiteral("shijibiandongdengji_试剂ID"))); break;
+    case Damage::FiftyPages: {
+        QRandomGenerator spread(62);
+        for (int i = 0; i < 50; ++i)
+            overwritePage(path, 2 + static_cast<qint64>(spread.bounded(static_cast<quint64>(pages - 1))));
+        break;
+    }
     case Damage::MovementPage: {
         // A page of the register's rows near the end of the file, past its root.
         QList<qint64> late;

@@ -24,6 +24,8 @@ enum class Damage {
     MovementPage,
     MovementRoot, // the register's top page, which holds no row: every row lies below it
     Counters,     // the page of the key counters
+    IndexPage,    // the top page of an index of the register
+    FiftyPages,   // fifty pages spread over the file
     Cut
 };
 

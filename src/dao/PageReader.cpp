@@ -1,6 +1,7 @@
 #include "PageReader.h"
 
 #include "DaoError.h"
+#include "PageTrail.h"
 #include "Statement.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -19,6 +20,7 @@ const QByteArray kFiller = QByteArrayLiteral("vd_repair_filler");
 } // namespace
 
 PageReader::PageReader(const QString &damaged, const QString &key, int kdfIterations)
+    : m_trail(std::make_unique<PageTrail>())
 {
     QFile source(damaged);
     if (!source.open(QIODevice::ReadOnly))
@@ -72,7 +74,7 @@ PageReader::PageReader(const QString &damaged, const QString &key, int kdfIterat
         }
         copy.close();
         open();
-        m_trail.setPages(pageSize, m_pages);
+        m_trail->setPages(pageSize, m_pages);
     } catch (...) {
         close();
         QFile::remove(m_path);
@@ -93,7 +95,7 @@ void PageReader::open()
     m_attached = false;
     const int rc = sqlite3_open_v2(m_path.toUtf8().constData(), &m_db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI,
-                                   m_trail.vfsName());
+                                   m_trail->vfsName());
     if (rc != SQLITE_OK || sqlite3_key(m_db, m_rawKey.constData(), static_cast<int>(m_rawKey.size())) != SQLITE_OK
         || sqlite3_exec(m_db, "PRAGMA writable_schema=ON; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr,
                         nullptr, nullptr)
@@ -148,7 +150,7 @@ sqlite3 *PageReader::attach(const QString &path, const QString &key)
     if (m_attached)
         return m_db;
     // Through the system's file layer: the trail notes the damaged file's pages only.
-    const QByteArray uri = QUrl::fromLocalFile(path).toEncoded() + "?vfs=" + m_trail.systemVfsName();
+    const QByteArray uri = QUrl::fromLocalFile(path).toEncoded() + "?vfs=" + m_trail->systemVfsName();
     const QByteArray k = key.toUtf8();
     const QByteArray sql = QByteArray("ATTACH DATABASE ?1 AS ") + kRebuilt + " KEY ?2";
     sqlite3_stmt *s = nullptr;

@@ -1,11 +1,15 @@
 #pragma once
 
-#include "PageTrail.h"
-
 #include <QList>
 #include <QString>
 
+#include <memory>
+
+struct sqlite3;
+
 namespace dao {
+
+class PageTrail;
 
 // One row of the engine's list of tables.
 struct CatalogueEntry {
@@ -31,7 +35,7 @@ public:
     // The tables and indexes to be read from now on, each from its root page.
     void define(const QList<CatalogueEntry> &entries);
     sqlite3 *handle() const { return m_db; }
-    PageTrail &trail() { return m_trail; }
+    PageTrail &trail() { return *m_trail; }
     // Lets the cached pages go, so that the next reading reads each page it needs again.
     void releaseCache();
     // The schema name under which the connection sees the rebuilt file.
@@ -44,7 +48,7 @@ private:
     void open();
     void close();
 
-    PageTrail m_trail;
+    std::unique_ptr<PageTrail> m_trail;
     QString m_path;
     QByteArray m_rawKey;
     qint64 m_pages = 0;

@@ -1,5 +1,6 @@
 #include "PageSearch.h"
 
+#include "PageTrail.h"
 #include "Statement.h"
 
 #include <QHash>

@@ -4,6 +4,7 @@
 #include "EngineMemory.h"
 #include "PageReader.h"
 #include "PageSearch.h"
+#include "PageTrail.h"
 #include "Statement.h"
 #include "TreeOwners.h"
 

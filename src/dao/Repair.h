@@ -67,8 +67,9 @@ struct RepairLayout {
 // The engine's repair: rebuilds the file into a fresh one with every row that can still be
 // read (a damaged page loses only its own rows, whatever page above it or of the list of
 // tables was lost) and keeps the damaged original beside it. No key counter falls below a
-// key that a row of the table, or of a table that names its rows, holds. The original is only read; it is moved aside once the
-// rebuilt file is complete and passes the engine's integrity check.
+// key that a row of the table, or of a table that names its rows, holds. The original is
+// only read; it is moved aside once the rebuilt file is complete and passes the engine's
+// check of its structure.
 // Throws DaoError ErrUnrecognized when nothing of the file can be read (not decryptable
 // with the key: random bytes, another password); the file is then left as it was.
 RepairResult repairDatabase(const QString &path, const QString &key, const RepairLayout &layout = {});

@@ -131,13 +131,10 @@ void Repair_program(benchmark::State &state)
         whole = damage(store, kind, pristine);
         const bool peakReset = bench::resetPeakMemory();
         state.ResumeTiming();
-        qint64 pagesRead = 0;
-        const dao::RepairResult repair = schema::repairStore(
-            store, ModBase::DBPassword, [&](const dao::RepairProgress &p) { pagesRead = p.pagesRead; });
+        const dao::RepairResult repair = schema::repairStore(store, ModBase::DBPassword);
         state.PauseTiming();
         state.counters["peak_mb"] = peakReset ? bench::residentPeakMb() : bench::peakMemoryMb();
         state.counters["tables_losing_rows"] = static_cast<double>(repair.lostRows.size());
-        state.counters["pages_read"] = static_cast<double>(pagesRead);
         for (const auto &[table, kept] : repair.keptRows)
             if (table == u"shijibiandongdengji")
                 state.counters["lines_kept"] = static_cast<double>(kept);

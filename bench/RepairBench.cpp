@@ -122,7 +122,7 @@ void Repair_program(benchmark::State &state)
     QFile::copy(store, pristine);
     const auto kind = static_cast<Damage>(state.range(0));
     state.SetLabel(kDamageNames.at(kind));
-    qint64 whole = 0;
+    qint64 whole = 0, lines = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QFile::remove(store);
@@ -137,11 +137,13 @@ void Repair_program(benchmark::State &state)
         state.counters["tables_losing_rows"] = static_cast<double>(repair.lostRows.size());
         for (const auto &[table, kept] : repair.keptRows)
             if (table == u"shijibiandongdengji")
-                state.counters["lines_kept"] = static_cast<double>(kept);
+                lines = kept;
         state.ResumeTiming();
     }
+    state.counters["lines_kept"] = static_cast<double>(lines);
+    // Every line on a leaf still in the file is kept: none short.
     if (kind == CutTenth)
-        state.counters["lines_on_whole_leaves"] = static_cast<double>(linesOnLeavesBefore(pristine, whole));
+        state.counters["whole_leaf_lines_lost"] = static_cast<double>(linesOnLeavesBefore(pristine, whole) - lines);
 }
 BENCHMARK(Repair_program)
     ->Name("repair/program")

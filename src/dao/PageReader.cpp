@@ -1,12 +1,14 @@
 #include "PageReader.h"
 
 #include "DaoError.h"
+#include "PageTrail.h"
 #include "Statement.h"
 
 #include <sqlcipher/sqlite3.h>
 
 #include <QFile>
 #include <QPasswordDigestor>
+#include <QUrl>
 
 namespace dao {
 namespace {
@@ -18,6 +20,7 @@ const QByteArray kFiller = QByteArrayLiteral("vd_repair_filler");
 } // namespace
 
 PageReader::PageReader(const QString &damaged, const QString &key, int kdfIterations)
+    : m_trail(std::make_unique<PageTrail>())
 {
     QFile source(damaged);
     if (!source.open(QIODevice::ReadOnly))
@@ -71,6 +74,7 @@ PageReader::PageReader(const QString &damaged, const QString &key, int kdfIterat
         }
         copy.close();
         open();
+        m_trail->setPages(pageSize, m_pages);
     } catch (...) {
         close();
         QFile::remove(m_path);
@@ -88,8 +92,10 @@ PageReader::~PageReader()
 // parse is passed over while the list is writable.
 void PageReader::open()
 {
+    m_attached = false;
     const int rc = sqlite3_open_v2(m_path.toUtf8().constData(), &m_db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI,
+                                   m_trail->vfsName());
     if (rc != SQLITE_OK || sqlite3_key(m_db, m_rawKey.constData(), static_cast<int>(m_rawKey.size())) != SQLITE_OK
         || sqlite3_exec(m_db, "PRAGMA writable_schema=ON; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr,
                         nullptr, nullptr)
@@ -103,7 +109,7 @@ void PageReader::close()
     m_db = nullptr;
 }
 
-void PageReader::define(const QList<CatalogueEntry> &tables)
+void PageReader::define(const QList<CatalogueEntry> &entries)
 {
     const QByteArray clear = "DELETE FROM sqlite_master WHERE name <> '" + kFiller + "'";
     sqlite3_stmt *insert = nullptr;
@@ -111,13 +117,16 @@ void PageReader::define(const QList<CatalogueEntry> &tables)
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(m_db, clear.constData(), nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite3_prepare_v2(m_db, "INSERT INTO sqlite_master VALUES('table', ?1, ?1, ?2, ?3)", -1, &insert, nullptr);
-    for (int i = 0; rc == SQLITE_OK && i < tables.size(); ++i) {
-        const QByteArray name = tables.at(i).name.toUtf8(), sql = tables.at(i).sql.toUtf8();
+        rc = sqlite3_prepare_v2(m_db, "INSERT INTO sqlite_master VALUES(?1, ?2, ?3, ?4, ?5)", -1, &insert, nullptr);
+    for (int i = 0; rc == SQLITE_OK && i < entries.size(); ++i) {
+        const CatalogueEntry &e = entries.at(i);
+        const QByteArray type = e.type.toUtf8(), name = e.name.toUtf8(), table = e.table.toUtf8(), sql = e.sql.toUtf8();
         sqlite3_reset(insert);
-        sqlite3_bind_text(insert, 1, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(insert, 2, tables.at(i).rootPage);
-        sqlite3_bind_text(insert, 3, sql.constData(), static_cast<int>(sql.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 1, type.constData(), static_cast<int>(type.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 3, table.constData(), static_cast<int>(table.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(insert, 4, e.rootPage);
+        sqlite3_bind_text(insert, 5, sql.constData(), static_cast<int>(sql.size()), SQLITE_TRANSIENT);
         if ((rc = sqlite3_step(insert)) == SQLITE_DONE)
             rc = SQLITE_OK;
     }
@@ -129,6 +138,39 @@ void PageReader::define(const QList<CatalogueEntry> &tables)
     // The engine takes a list changed under it in only when it opens the file.
     close();
     open();
+}
+
+void PageReader::releaseCache()
+{
+    sqlite3_db_release_memory(m_db);
+}
+
+sqlite3 *PageReader::attach(const QString &path, const QString &key)
+{
+    if (m_attached)
+        return m_db;
+    // Through the system's file layer: the trail notes the damaged file's pages only.
+    const QByteArray uri = QUrl::fromLocalFile(path).toEncoded() + "?vfs=" + m_trail->systemVfsName();
+    const QByteArray k = key.toUtf8();
+    const QByteArray sql = QByteArray("ATTACH DATABASE ?1 AS ") + kRebuilt + " KEY ?2";
+    sqlite3_stmt *s = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, sql.constData(), -1, &s, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(s, 1, uri.constData(), static_cast<int>(uri.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(s, 2, k.constData(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_step(s) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(m_db);
+    }
+    sqlite3_finalize(s);
+    // A statement that fails rolls back through a journal in memory; the file is synced
+    // once, when the repair commits its last part.
+    const QByteArray pragmas = QByteArray("PRAGMA ") + kRebuilt + ".cache_size=-16384; PRAGMA " + kRebuilt
+                               + ".journal_mode=MEMORY; PRAGMA " + kRebuilt + ".synchronous=OFF";
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(m_db, pragmas.constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        throw DaoError(ErrGeneric, QString::fromUtf8(sqlite3_errmsg(m_db)) + QStringLiteral(": ") + path, rc);
+    m_attached = true;
+    return m_db;
 }
 
 } // namespace dao

@@ -1,8 +1,10 @@
 #include "PageSearch.h"
 
+#include "PageTrail.h"
 #include "Statement.h"
 
 #include <QHash>
+#include <QMap>
 #include <QSet>
 
 #include <algorithm>
@@ -10,8 +12,10 @@
 namespace dao {
 namespace {
 
-// Pages looked at under one list of tables of the reader's.
-constexpr qint64 kBatch = 500;
+// Pages looked at under one list of tables of the reader's: for their extent, and for
+// the first row of a tree.
+constexpr qsizetype kSpanBatch = 4000;
+constexpr qsizetype kRowBatch = 500;
 // Fields looked at in a row of unknown shape: more than any table of the program has.
 constexpr int kProbeColumns = 32;
 // The default of a probe's column: what a field the row does not hold reads as.
@@ -24,11 +28,10 @@ QString pageTable(qint64 page)
 
 // A table read from `page` with `columns` columns, each reading as kAbsent where the row
 // holds fewer fields.
-CatalogueEntry probe(qint64 page, int columns, bool absentDefault)
+CatalogueEntry probe(qint64 page, int columns)
 {
     QStringList list;
-    const QString fallback = absentDefault ? QStringLiteral(" DEFAULT x'") + QString::fromLatin1(kAbsent.toHex()) + u'\''
-                                           : QString();
+    const QString fallback = QStringLiteral(" DEFAULT x'") + QString::fromLatin1(kAbsent.toHex()) + u'\'';
     for (int i = 0; i < columns; ++i)
         list.append(QStringLiteral("c%1").arg(i) + fallback);
     const QString name = pageTable(page);
@@ -36,7 +39,7 @@ CatalogueEntry probe(qint64 page, int columns, bool absentDefault)
             QStringLiteral("CREATE TABLE %1(%2)").arg(name, list.join(QStringLiteral(", "))), page};
 }
 
-// The kinds of the fields of the current row: i integer, r real, t text, b blob, n null.
+// The kinds of the fields of the current row.
 QByteArray shapeOf(sqlite3_stmt *s)
 {
     QByteArray shape;
@@ -51,114 +54,29 @@ QByteArray shapeOf(sqlite3_stmt *s)
     return shape;
 }
 
-// What each column of a table may hold on disk: k the key (null), I integer, R a number,
-// T text, * anything; the table is made in memory to ask the engine.
-QByteArray patternOf(const CatalogueEntry &table)
+struct Column {
+    QString name, type;
+    bool key = false;
+};
+
+// The columns of a table as the engine reads its CREATE TABLE, in a database in memory.
+QList<Column> columnsOf(const CatalogueEntry &table)
 {
     sqlite3 *db = nullptr;
-    QByteArray pattern;
+    QList<Column> columns;
     sqlite3_open(":memory:", &db);
     if (sqlite3_exec(db, table.sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK) {
         Statement s;
-        if (prepareTolerant(db, (QStringLiteral("PRAGMA table_info(\"") + table.name + QStringLiteral("\")")).toUtf8(), s))
+        QString name = table.name;
+        name.replace(u'"', QStringLiteral("\"\""));
+        if (prepareTolerant(db, (QStringLiteral("PRAGMA table_info(\"") + name + QStringLiteral("\")")).toUtf8(), s))
             while (sqlite3_step(s.stmt) == SQLITE_ROW) {
                 const QString type = columnText(s.stmt, 2).toUpper();
-                if (sqlite3_column_int(s.stmt, 5) && type == u"INTEGER")
-                    pattern += 'k';
-                else if (type.contains(u"INT"))
-                    pattern += 'I';
-                else if (type.contains(u"REAL"))
-                    pattern += 'R';
-                else if (type.contains(u"TEXT"))
-                    pattern += 'T';
-                else
-                    pattern += '*';
+                columns.append({columnText(s.stmt, 1), type, sqlite3_column_int(s.stmt, 5) && type == u"INTEGER"});
             }
     }
     sqlite3_close(db);
-    return pattern;
-}
-
-bool fits(const QByteArray &shape, const QByteArray &pattern)
-{
-    if (shape.size() != pattern.size())
-        return false;
-    for (qsizetype i = 0; i < shape.size(); ++i) {
-        const char kind = shape.at(i);
-        const bool ok = kind == 'n' || pattern.at(i) == '*' || (pattern.at(i) == 'I' && kind == 'i')
-                        || (pattern.at(i) == 'R' && (kind == 'r' || kind == 'i')) || (pattern.at(i) == 'T' && kind == 't');
-        if (!ok)
-            return false;
-    }
-    return true;
-}
-
-QStringList namesOf(const QList<CatalogueEntry> &tables)
-{
-    QStringList names;
-    for (const CatalogueEntry &t : tables)
-        names.append(t.name);
-    return names;
-}
-
-// The layout most of whose tables `names` holds; of those, the one that lacks fewest,
-// then the earlier one.
-QList<CatalogueEntry> likeliestLayout(const RepairLayout &layout, const QStringList &names)
-{
-    QList<CatalogueEntry> best;
-    std::pair<qsizetype, qsizetype> bestScore{-1, 0};
-    for (const QList<CatalogueEntry> &tables : layout.layouts) {
-        qsizetype found = 0;
-        for (const CatalogueEntry &t : tables)
-            found += names.contains(t.name);
-        const std::pair<qsizetype, qsizetype> score{found, found - tables.size()};
-        if (score > bestScore) {
-            bestScore = score;
-            best = tables;
-        }
-    }
-    return best;
-}
-
-bool someLayoutWhole(const RepairLayout &layout, const QStringList &names)
-{
-    return std::ranges::any_of(layout.layouts, [&](const QList<CatalogueEntry> &tables) {
-        return std::ranges::all_of(tables, [&](const CatalogueEntry &t) { return names.contains(t.name); });
-    });
-}
-
-// The parts of one table among the pages of its shape: read from each such page, the rows
-// span a range of keys; the widest ranges that overlap none wider are the subtrees that
-// hang from no other such page (the whole table where its root page reads).
-QList<qint64> partsAmong(PageReader &pages, const QList<qint64> &candidates, int columns)
-{
-    struct Span {
-        qint64 page, low, high;
-    };
-    QList<Span> spans;
-    for (qsizetype first = 0; first < candidates.size(); first += kBatch) {
-        QList<CatalogueEntry> probes;
-        for (qint64 page : candidates.mid(first, kBatch))
-            probes.append(probe(page, columns, false));
-        pages.define(probes);
-        for (const CatalogueEntry &p : std::as_const(probes)) {
-            Statement s;
-            if (prepareTolerant(pages.handle(), (QStringLiteral("SELECT min(rowid), max(rowid) FROM ") + p.name).toUtf8(), s)
-                && sqlite3_step(s.stmt) == SQLITE_ROW && sqlite3_column_type(s.stmt, 0) == SQLITE_INTEGER)
-                spans.append({p.rootPage, sqlite3_column_int64(s.stmt, 0), sqlite3_column_int64(s.stmt, 1)});
-        }
-    }
-    std::ranges::sort(spans, [](const Span &a, const Span &b) {
-        return static_cast<quint64>(a.high - a.low) > static_cast<quint64>(b.high - b.low);
-    });
-    QList<Span> taken;
-    for (const Span &s : std::as_const(spans))
-        if (std::ranges::none_of(taken, [&](const Span &t) { return s.low <= t.high && t.low <= s.high; }))
-            taken.append(s);
-    QList<qint64> roots;
-    for (const Span &s : std::as_const(taken))
-        roots.append(s.page);
-    return roots;
+    return columns;
 }
 
 } // namespace
@@ -192,73 +110,199 @@ bool catalogueRow(sqlite3_stmt *s, int at, CatalogueEntry &entry)
            && sqlite3_complete(QString(entry.sql + u';').toUtf8().constData());
 }
 
-// Every page is read as a table of unknown shape: what reads as rows of the list of tables
-// is taken as such, until the tables of a whole layout are known; of every other page the
-// shape of its first row is kept. A page freed long ago may still hold rows of an earlier
-// list: of the tables found, only those of the likeliest layout are kept, with their
-// indexes and triggers.
-QList<FoundTable> searchPages(PageReader &pages, const RepairLayout &layout, Catalogue &catalogue)
+const LayoutTables *likeliestLayout(const RepairLayout &layout, const QList<CatalogueEntry> &tables)
 {
-    Catalogue found;
-    QStringList names = catalogue.tables();
-    QHash<qint64, QByteArray> shapes;
-    for (qint64 first = 2; first <= pages.pageCount() && !someLayoutWhole(layout, names); first += kBatch) {
+    const auto names = [](const CatalogueEntry &table) {
+        QStringList list;
+        for (const Column &c : columnsOf(table))
+            list.append(c.name);
+        return list;
+    };
+    QHash<QString, QStringList> present;
+    for (const CatalogueEntry &t : tables)
+        if (t.type == u"table")
+            present.insert(t.name, names(t));
+    const LayoutTables *best = nullptr;
+    std::pair<qsizetype, qsizetype> bestScore{-1, 0};
+    for (const LayoutTables &l : layout.layouts) {
+        qsizetype found = 0, lacking = 0;
+        for (const CatalogueEntry &t : l.tables) {
+            const auto it = present.constFind(t.name);
+            found += it != present.constEnd() && *it == names(t);
+            lacking += it == present.constEnd();
+        }
+        // With nothing found, the newest.
+        const std::pair<qsizetype, qsizetype> score{found, found ? -lacking : 0};
+        if (score > bestScore) {
+            bestScore = score;
+            best = &l;
+        }
+    }
+    return best;
+}
+
+QByteArray patternOf(const CatalogueEntry &table)
+{
+    QByteArray pattern;
+    for (const Column &c : columnsOf(table)) {
+        if (c.key)
+            pattern += 'k';
+        else if (c.type.contains(u"INT"))
+            pattern += 'I';
+        else if (c.type.contains(u"REAL"))
+            pattern += 'R';
+        else if (c.type.contains(u"TEXT"))
+            pattern += 'T';
+        else
+            pattern += '*';
+    }
+    return pattern;
+}
+
+bool fits(const QByteArray &shape, const QByteArray &pattern)
+{
+    if (shape.size() != pattern.size())
+        return false;
+    for (qsizetype i = 0; i < shape.size(); ++i) {
+        const char kind = shape.at(i);
+        const bool ok = kind == 'n' || pattern.at(i) == '*' || (pattern.at(i) == 'I' && kind == 'i')
+                        || (pattern.at(i) == 'R' && (kind == 'r' || kind == 'i')) || (pattern.at(i) == 'T' && kind == 't');
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+int columnOf(const CatalogueEntry &table, const QString &column)
+{
+    const QList<Column> columns = columnsOf(table);
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns.at(i).name == column)
+            return i;
+    return -1;
+}
+
+CatalogueEntry readingOf(const CatalogueEntry &table, const QString &name, qint64 root)
+{
+    QStringList list;
+    int n = 0;
+    for (const Column &c : columnsOf(table))
+        list.append(QStringLiteral("c%1").arg(n++) + (c.key ? QStringLiteral(" INTEGER PRIMARY KEY") : QString()));
+    return {QStringLiteral("table"), name, name, QStringLiteral("CREATE TABLE %1(%2)").arg(name, list.join(u',')), root};
+}
+
+namespace {
+
+// The first row of each tree: its shape, or rows of the list of tables, which go to
+// `found` where `catalogue` lacks them.
+void readFirstRows(PageReader &pages, QList<Tree> &trees, const Catalogue &catalogue, Catalogue &found)
+{
+    for (qsizetype first = 0; first < trees.size(); first += kRowBatch) {
         QList<CatalogueEntry> probes;
-        for (qint64 page = first; page < std::min(pages.pageCount() + 1, first + kBatch); ++page)
-            probes.append(probe(page, kProbeColumns, true));
+        for (const Tree &t : trees.mid(first, kRowBatch))
+            probes.append(probe(t.root, kProbeColumns));
         pages.define(probes);
-        for (const CatalogueEntry &p : std::as_const(probes)) {
+        for (qsizetype i = first; i < std::min(trees.size(), first + kRowBatch); ++i) {
             Statement s;
-            if (!prepareTolerant(pages.handle(), (QStringLiteral("SELECT * FROM ") + p.name).toUtf8(), s)
+            if (!prepareTolerant(pages.handle(), (QStringLiteral("SELECT * FROM ") + pageTable(trees.at(i).root)).toUtf8(), s)
                 || sqlite3_step(s.stmt) != SQLITE_ROW)
                 continue;
             CatalogueEntry e;
             if (!catalogueRow(s.stmt, 0, e)) {
-                shapes.insert(p.rootPage, shapeOf(s.stmt));
+                trees[i].shape = shapeOf(s.stmt);
                 continue;
             }
             do {
-                if (catalogue.has(e.name) || found.has(e.name))
-                    continue;
-                found.entries.append(e);
-                if (e.type == u"table")
-                    names.append(e.name);
+                if (!catalogue.has(e.name) && !found.has(e.name))
+                    found.entries.append(e);
             } while (sqlite3_step(s.stmt) == SQLITE_ROW && catalogueRow(s.stmt, 0, e));
         }
     }
+}
 
-    const QList<CatalogueEntry> likeliest = likeliestLayout(layout, names);
-    const QStringList kept = layout.layouts.isEmpty() ? names : namesOf(likeliest);
+// Takes the entries found into the list: the tables of the likeliest layout (a page freed
+// long ago may still hold rows of an earlier list), with their indexes and triggers.
+void adopt(const Catalogue &found, const RepairLayout &layout, Catalogue &catalogue)
+{
+    const LayoutTables *likeliest = likeliestLayout(layout, catalogue.entries + found.entries);
     QStringList tables = catalogue.tables();
-    for (const CatalogueEntry &e : std::as_const(found.entries))
-        if (e.type == u"table" && (kept.contains(e.name) || e.name == kSequence)) {
+    for (const CatalogueEntry &e : found.entries)
+        if (e.type == u"table"
+            && (!likeliest || e.name == kSequence
+                || std::ranges::any_of(likeliest->tables, [&](const CatalogueEntry &t) { return t.name == e.name; }))) {
             catalogue.entries.append(e);
             tables.append(e.name);
         }
-    for (const CatalogueEntry &e : std::as_const(found.entries))
+    for (const CatalogueEntry &e : found.entries)
         if (e.type != u"table" && tables.contains(e.table, Qt::CaseInsensitive))
             catalogue.entries.append(e);
+}
 
-    // A table still without an entry is looked for by the shape of its rows where no
-    // other table of its layout has that shape.
-    QHash<QString, QByteArray> patterns;
-    for (const CatalogueEntry &t : likeliest)
-        patterns.insert(t.name, patternOf(t));
-    QList<FoundTable> lost;
-    for (const CatalogueEntry &t : likeliest) {
-        const QByteArray pattern = patterns.value(t.name);
-        if (catalogue.has(t.name) || pattern.isEmpty() || patterns.keys(pattern).size() > 1)
+} // namespace
+
+// Every page is read as a table, its cache let go first so that the trail notes every
+// page below it; then the first row of each tree tells its shape, or that it is part of
+// the list of tables.
+QList<Tree> searchPages(PageReader &pages, const QBitArray &reached, const RepairLayout &layout, Catalogue &catalogue,
+                        const std::function<void()> &read)
+{
+    QMap<qint64, Tree> heads; // by root page
+    QBitArray taken(reached.size());
+    const auto open = [&](qint64 page) { return page < reached.size() && !reached.testBit(page) && !taken.testBit(page); };
+    for (qint64 next = 2; next <= pages.pageCount();) {
+        QList<CatalogueEntry> probes;
+        for (; next <= pages.pageCount() && probes.size() < kSpanBatch; ++next)
+            if (open(next))
+                probes.append(probe(next, 1));
+        if (probes.isEmpty())
+            break;
+        pages.define(probes);
+        QList<qint64> fresh;
+        for (const CatalogueEntry &p : std::as_const(probes)) {
+            if (!open(p.rootPage))
+                continue;
+            pages.releaseCache();
+            pages.trail().startRecording();
+            Statement span;
+            const bool readable =
+                prepareTolerant(pages.handle(),
+                                (QStringLiteral("SELECT count(*), min(rowid), max(rowid) FROM ") + p.name).toUtf8(), span)
+                && sqlite3_step(span.stmt) == SQLITE_ROW && sqlite3_column_int64(span.stmt, 0) > 0;
+            const QList<qint64> subtree = pages.trail().takeRecorded();
+            if (!readable)
+                continue;
+            // A tree found before below this page is part of this one.
+            for (const qint64 q : subtree) {
+                taken.setBit(q);
+                heads.remove(q);
+            }
+            heads.insert(p.rootPage, {p.rootPage, {}, sqlite3_column_int64(span.stmt, 1),
+                                      sqlite3_column_int64(span.stmt, 2), sqlite3_column_int64(span.stmt, 0)});
+            fresh.append(p.rootPage);
+        }
+        if (read)
+            read();
+        if (catalogue.whole)
             continue;
-        QList<qint64> candidates;
-        for (auto it = shapes.cbegin(); it != shapes.cend(); ++it)
-            if (fits(it.value(), pattern))
-                candidates.append(it.key());
-        std::ranges::sort(candidates);
-        const QList<qint64> roots = partsAmong(pages, candidates, static_cast<int>(pattern.size()));
-        if (!roots.isEmpty())
-            lost.append({t, static_cast<int>(pattern.size()), roots});
+        // Entries of the list found here are read first: what they reach is searched no more.
+        QList<Tree> latest;
+        for (const qint64 root : std::as_const(fresh))
+            if (heads.contains(root))
+                latest.append(heads.value(root));
+        Catalogue found;
+        readFirstRows(pages, latest, catalogue, found);
+        const qsizetype listed = catalogue.entries.size();
+        adopt(found, layout, catalogue);
+        if (catalogue.entries.size() > listed)
+            return {};
     }
-    return lost;
+
+    QList<Tree> trees = heads.values();
+    Catalogue found;
+    readFirstRows(pages, trees, catalogue, found);
+    // The list's own pages are no table's.
+    trees.removeIf([](const Tree &t) { return t.shape.isEmpty(); });
+    return trees;
 }
 
 } // namespace dao

@@ -5,14 +5,18 @@
 #include "EngineMemory.h"
 #include "PageReader.h"
 #include "PageSearch.h"
+#include "PageTrail.h"
 #include "Statement.h"
+#include "TreeOwners.h"
 
 #include <sqlcipher/sqlite3.h>
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <limits>
+#include <optional>
 
 namespace dao {
 namespace {
@@ -83,10 +87,16 @@ private:
 enum class Outcome { End, Unreadable };
 
 using RowSink = std::function<void(sqlite3_stmt *)>;
+// Copies `count` rows from rowid `first` on in one statement, which stops at the last of
+// them (a read past it could meet the damage); false when damage was met.
+using BulkCopy = std::function<bool(qint64 first, qint64 count)>;
 
-// Reads the rows from `start` on in rowid order until the end or the first page that
-// cannot be read; `last` is the rowid of the last row read.
-Outcome readFrom(Statement &s, qint64 start, int limit, const RowSink &sink, qint64 &last, bool &any)
+// Rows read one by one, and copied in one statement, between two looks for damage.
+constexpr int kChunk = 20000;
+
+// Reads the rows from `start` on in rowid order, at most `limit` (-1 for all), until the
+// end or the first page that cannot be read; `last` is the rowid of the last row read.
+Outcome readFrom(Statement &s, qint64 start, int limit, const RowSink &sink, qint64 &last, qint64 &read)
 {
     sqlite3_reset(s.stmt);
     sqlite3_bind_int64(s.stmt, 1, start);
@@ -94,7 +104,7 @@ Outcome readFrom(Statement &s, qint64 start, int limit, const RowSink &sink, qin
     int rc;
     while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
         last = sqlite3_column_int64(s.stmt, 0);
-        any = true;
+        ++read;
         sink(s.stmt);
     }
     sqlite3_reset(s.stmt);
@@ -105,55 +115,79 @@ Outcome readFrom(Statement &s, qint64 start, int limit, const RowSink &sink, qin
 // row follows.
 bool readableFrom(Statement &probe, qint64 start)
 {
-    qint64 last = 0;
-    bool any = false;
-    return readFrom(probe, start, 1, [](sqlite3_stmt *) {}, last, any) == Outcome::End;
+    qint64 last = 0, read = 0;
+    return readFrom(probe, start, 1, [](sqlite3_stmt *) {}, last, read) == Outcome::End;
+}
+
+// The first start past a failing `start` from which a read gets past the damage, found by
+// taking ever larger steps and then halving back; none when nothing reads up to the end of
+// the key range.
+std::optional<qint64> pastDamage(Statement &probe, qint64 start)
+{
+    qint64 bad = start;
+    qint64 step = 1;
+    qint64 good = 0;
+    for (;;) {
+        if (bad > kLastRowid - step)
+            return std::nullopt;
+        good = bad + step;
+        if (readableFrom(probe, good))
+            break;
+        bad = good;
+        if (step < (std::numeric_limits<qint64>::max() >> 1))
+            step *= 2;
+    }
+    while (good - bad > 1) {
+        const qint64 mid = bad + (good - bad) / 2;
+        if (readableFrom(probe, mid))
+            good = mid;
+        else
+            bad = mid;
+    }
+    return good;
 }
 
 // Every readable row of a rowid table, around the pages that cannot be read: after a
-// failure the reading goes on from the smallest rowid past the damage, found by taking
-// ever larger steps and then halving back. True when no damage was met.
-bool salvageRows(sqlite3 *db, const QString &from, const RowSink &sink)
+// failure the reading goes on from the smallest rowid past the damage. With `bulk`, the
+// rowids are read ahead a chunk at a time and the rows that read go over in one statement,
+// one by one only where that statement meets damage the rowids did not (a page of a long
+// field). True when no damage was met.
+bool salvageRows(sqlite3 *db, const QString &from, const RowSink &sink, const BulkCopy &bulk = {})
 {
-    const QByteArray sql = (QStringLiteral("SELECT rowid, * FROM ") + from
-                            + QStringLiteral(" WHERE rowid >= ?1 ORDER BY rowid LIMIT ?2"))
-                               .toUtf8();
-    Statement rows, probe;
-    if (!prepareTolerant(db, sql, rows) || !prepareTolerant(db, sql, probe))
+    // Never through an index: the rows are read from the table's own pages.
+    const QString where = QStringLiteral(" NOT INDEXED WHERE rowid >= ?1 ORDER BY rowid LIMIT ?2");
+    const QByteArray sql = (QStringLiteral("SELECT rowid, * FROM ") + from + where).toUtf8();
+    Statement rows, probe, ahead;
+    if (!prepareTolerant(db, sql, rows) || !prepareTolerant(db, sql, probe)
+        || (bulk && !prepareTolerant(db, (QStringLiteral("SELECT rowid FROM ") + from + where).toUtf8(), ahead)))
         return false;
     qint64 start = kFirstRowid;
+    bool whole = true;
     for (;;) {
-        qint64 last = 0;
-        bool any = false;
-        if (readFrom(rows, start, -1, sink, last, any) == Outcome::End)
-            return start == kFirstRowid;
-        if (any) {
+        qint64 last = 0, read = 0;
+        const int limit = bulk ? kChunk : -1;
+        Outcome outcome = readFrom(bulk ? ahead : rows, start, limit, bulk ? RowSink([](sqlite3_stmt *) {}) : sink,
+                                   last, read);
+        if (bulk && read > 0 && !bulk(start, read)) {
+            read = 0;
+            outcome = readFrom(rows, start, limit, sink, last, read);
+        }
+        if (outcome == Outcome::End) {
+            if (limit < 0 || read < limit || last == kLastRowid)
+                return whole;
+            start = last + 1;
+            continue;
+        }
+        whole = false;
+        if (read) {
             if (last == kLastRowid)
                 return false;
             start = last + 1;
         }
-        // `start` fails; find the first start past it that reads.
-        qint64 bad = start;
-        qint64 step = 1;
-        qint64 good = 0;
-        for (;;) {
-            if (bad > kLastRowid - step)
-                return false; // nothing readable up to the end of the key range
-            good = bad + step;
-            if (readableFrom(probe, good))
-                break;
-            bad = good;
-            if (step < (std::numeric_limits<qint64>::max() >> 1))
-                step *= 2;
-        }
-        while (good - bad > 1) {
-            const qint64 mid = bad + (good - bad) / 2;
-            if (readableFrom(probe, mid))
-                good = mid;
-            else
-                bad = mid;
-        }
-        start = good;
+        const std::optional<qint64> good = pastDamage(probe, start);
+        if (!good)
+            return false;
+        start = *good;
     }
 }
 
@@ -168,103 +202,382 @@ Catalogue readCatalogue(Source &source)
     return c;
 }
 
-// Copies the readable rows of one table; a row that breaks a rule of its table (one the
-// damage produced) is left out. Returns the rows kept; `whole` falls when damage was met.
-qint64 copyTable(PageReader &pages, Database &to, const QString &from, const QString &table, RepairProgress &progress,
-                 const RepairProgressSink &sink, bool &whole)
+// The rows kept and the pages read, told to the sink every few thousand rows.
+class Progress {
+public:
+    Progress(PageReader &pages, const RepairProgressSink &sink) : m_pages(pages), m_sink(sink)
+    {
+        m_now.pageCount = pages.pageCount();
+    }
+    void kept(qint64 rows)
+    {
+        constexpr qint64 kReportEvery = 4096;
+        const qint64 before = m_now.rowsKept;
+        m_now.rowsKept += rows;
+        if (before / kReportEvery != m_now.rowsKept / kReportEvery)
+            report();
+    }
+    void report()
+    {
+        m_now.pagesRead = std::min(m_pages.trail().pagesRead(), m_now.pageCount);
+        if (m_sink)
+            m_sink(m_now);
+    }
+    void done()
+    {
+        m_now.pagesRead = m_now.pageCount;
+        if (m_sink)
+            m_sink(m_now);
+    }
+
+private:
+    PageReader &m_pages;
+    const RepairProgressSink &m_sink;
+    RepairProgress m_now;
+};
+
+// The column of a table of the rebuilt file that is its rowid; empty when it has none.
+QString rowidKey(Database &to, const QString &table)
 {
-    constexpr qint64 kReportEvery = 4096;
-    Statement insert;
-    qint64 kept = 0;
-    whole = salvageRows(pages.handle(), quoteIdent(from), [&](sqlite3_stmt *row) {
-        const int n = sqlite3_column_count(row) - 1;
-        if (!insert.stmt) {
-            QString sql = QStringLiteral("INSERT OR IGNORE INTO ") + quoteIdent(table) + QStringLiteral(" VALUES(?");
-            sql += QStringLiteral(",?").repeated(n - 1) + u')';
-            const QByteArray text = sql.toUtf8();
-            if (sqlite3_prepare_v2(to.handle(), text.constData(), static_cast<int>(text.size()), &insert.stmt, nullptr)
-                != SQLITE_OK)
-                to.fail(sqlite3_errcode(to.handle()));
-        }
-        sqlite3_reset(insert.stmt);
-        for (int i = 0; i < n; ++i)
-            sqlite3_bind_value(insert.stmt, i + 1, sqlite3_column_value(row, i + 1));
-        const int rc = sqlite3_step(insert.stmt);
-        if (rc != SQLITE_DONE && (rc & 0xFF) != SQLITE_CONSTRAINT)
-            to.failStep(rc);
-        const int changed = sqlite3_changes(to.handle());
-        kept += changed;
-        progress.rowsKept += changed;
-        if (sink && changed && progress.rowsKept % kReportEvery == 0)
-            sink(progress);
-    }) && whole;
-    return kept;
+    for (const Row &r : to.select(QStringLiteral("PRAGMA table_info(") + quoteIdent(table) + u')').rows)
+        if (r[5].toInt() && r.text(2).compare(u"INTEGER", Qt::CaseInsensitive) == 0)
+            return r.text(1);
+    return {};
 }
 
-// Keys handed out before stay handed out: the counters never fall below what they were.
-void restoreSequences(PageReader &pages, Database &to)
+// Runs a statement of the reader's that must not fail.
+void run(sqlite3 *db, const char *sql)
 {
-    salvageRows(pages.handle(), kSequence, [&](sqlite3_stmt *s) {
-        const QString name = columnText(s, 1);
-        const qint64 seq = sqlite3_column_int64(s, 2);
-        if (!to.hasTable(name))
+    if (const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK)
+        throw DaoError(ErrGeneric, QString::fromUtf8(sqlite3_errmsg(db)), rc);
+}
+
+void prepare(sqlite3 *db, const QString &sql, Statement &s)
+{
+    const QByteArray text = sql.toUtf8();
+    if (const int rc = sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &s.stmt, nullptr);
+        rc != SQLITE_OK)
+        throw DaoError(ErrGeneric, QString::fromUtf8(sqlite3_errmsg(db)), rc);
+}
+
+// Copies the readable rows of `from` into `table` of the rebuilt file, each under its own
+// rowid, through the reader's connection, which takes the rebuilt file in beside the
+// damaged one; a row whose rowid the table holds already, or that breaks a rule of its
+// table (one the damage produced), is left out. Returns the rows kept; `whole` falls when
+// damage was met.
+qint64 copyRows(PageReader &pages, Database &to, const QString &key, const QString &from, const QString &table,
+                Progress &progress, bool &whole)
+{
+    // The key that is the rowid is written as the rowid; every other column by name, from
+    // the column of the same place in the table read.
+    QStringList columns{QStringLiteral("rowid")}, sources{QStringLiteral("rowid")};
+    QList<int> fields{0};
+    const QString rowid = rowidKey(to, table);
+    const QStringList names = to.columns(table);
+    sqlite3 *db = pages.attach(to.path(), key);
+    QStringList read;
+    {
+        Statement info;
+        prepare(db, QStringLiteral("PRAGMA main.table_info(") + quoteIdent(from) + u')', info);
+        while (sqlite3_step(info.stmt) == SQLITE_ROW)
+            read.append(columnText(info.stmt, 1));
+    }
+    for (int i = 0; i < names.size(); ++i)
+        if (names.at(i) != rowid) {
+            columns.append(quoteIdent(names.at(i)));
+            sources.append(i < read.size() ? quoteIdent(read.at(i)) : QStringLiteral("NULL"));
+            fields.append(i + 1);
+        }
+    const QString into = QStringLiteral("INSERT OR IGNORE INTO ") + QLatin1StringView(PageReader::kRebuilt) + u'.' + quoteIdent(table) + u'('
+                         + columns.join(u',') + u')';
+    Statement insert, bulk;
+    prepare(db, into + QStringLiteral(" VALUES(?") + QStringLiteral(",?").repeated(columns.size() - 1) + u')', insert);
+    prepare(db,
+            into + QStringLiteral(" SELECT ") + sources.join(u',') + QStringLiteral(" FROM main.") + quoteIdent(from)
+                + QStringLiteral(" NOT INDEXED WHERE rowid >= ?1 ORDER BY rowid LIMIT ?2"),
+            bulk);
+    // A page that fails to read rolls back the connection's open transaction: rows read
+    // one by one are written between readings, a chunk in a transaction of its own.
+    QList<QList<sqlite3_value *>> held;
+    const auto write = [&] {
+        if (held.isEmpty())
             return;
+        run(db, "BEGIN");
+        for (QList<sqlite3_value *> &row : held) {
+            sqlite3_reset(insert.stmt);
+            for (int i = 0; i < row.size(); ++i)
+                sqlite3_bind_value(insert.stmt, i + 1, row.at(i));
+            const int rc = sqlite3_step(insert.stmt);
+            if (rc != SQLITE_DONE && (rc & 0xFF) != SQLITE_CONSTRAINT) {
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+                throw DaoError(ErrGeneric, QString::fromUtf8(sqlite3_errmsg(db)), rc);
+            }
+            progress.kept(sqlite3_changes(db));
+        }
+        run(db, "COMMIT");
+        for (QList<sqlite3_value *> &row : held)
+            for (sqlite3_value *v : row)
+                sqlite3_value_free(v);
+        held.clear();
+    };
+    constexpr qsizetype kHeld = 1000;
+    const qint64 before = sqlite3_total_changes(db);
+    try {
+        whole = salvageRows(
+            db, QStringLiteral("main.") + quoteIdent(from),
+            [&](sqlite3_stmt *row) {
+                QList<sqlite3_value *> values;
+                for (const int f : std::as_const(fields))
+                    values.append(f < sqlite3_column_count(row) ? sqlite3_value_dup(sqlite3_column_value(row, f))
+                                                                : nullptr);
+                held.append(values);
+                if (held.size() >= kHeld)
+                    write();
+            },
+            [&](qint64 first, qint64 count) {
+                write();
+                sqlite3_reset(bulk.stmt);
+                sqlite3_bind_int64(bulk.stmt, 1, first);
+                sqlite3_bind_int64(bulk.stmt, 2, count);
+                const bool done = sqlite3_step(bulk.stmt) == SQLITE_DONE;
+                sqlite3_reset(bulk.stmt);
+                if (done)
+                    progress.kept(sqlite3_changes(db));
+                return done;
+            });
+        write();
+    } catch (...) {
+        for (QList<sqlite3_value *> &row : held)
+            for (sqlite3_value *v : row)
+                sqlite3_value_free(v);
+        throw;
+    }
+    return sqlite3_total_changes(db) - before;
+}
+
+// The counters of the damaged file, as far as they read.
+using Counters = QList<std::pair<QString, qint64>>;
+void readCounters(PageReader &pages, Counters &counters)
+{
+    salvageRows(pages.handle(), kSequence,
+                [&](sqlite3_stmt *s) { counters.append({columnText(s, 1), sqlite3_column_int64(s, 2)}); });
+}
+
+// Keys handed out before stay handed out: the counters never fall below what they were,
+// nor below a key that a table naming the rows holds.
+void restoreSequences(Database &to, const Counters &counters, const QList<Naming> &namings)
+{
+    const auto raise = [&](const QString &name, qint64 seq) {
         to.exec(QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"), {seq, name});
         if (to.changes() == 0)
             to.exec(QStringLiteral("INSERT INTO sqlite_sequence(name, seq) VALUES(?, ?)"), {name, seq});
-    });
+    };
+    for (const auto &[name, seq] : counters)
+        if (to.hasTable(name))
+            raise(name, seq);
+    for (const Naming &n : namings) {
+        if (!n.values.isEmpty() || !to.hasTable(n.table) || !to.hasTable(n.fromTable)
+            || rowidKey(to, n.table) != n.column)
+            continue;
+        const QVariant held = to.scalar(QStringLiteral("SELECT max(CAST(") + quoteIdent(n.fromColumn)
+                                        + QStringLiteral(" AS INTEGER)) FROM ") + quoteIdent(n.fromTable));
+        if (!held.isNull())
+            raise(n.table, held.toLongLong());
+    }
 }
 
-// Writes the rebuilt file at `temp`: the tables of the catalogue with their readable rows,
-// then their indexes, triggers and views, then what the layout adds.
-RepairResult rebuild(PageReader &pages, const Catalogue &catalogue, const QList<FoundTable> &found,
-                     const RepairLayout &layout, const QString &temp, const QString &key)
+// Reads every page of each index, so that the pages no entry reaches are known. An index
+// read whole counts every row of its table: the rows its table held.
+QHash<QString, qint64> walkIndexes(PageReader &pages, const QList<CatalogueEntry> &entries)
+{
+    QHash<QString, qint64> held;
+    for (const CatalogueEntry &e : entries) {
+        if (e.type != u"index")
+            continue;
+        // A plain count reads the smallest index of the table whatever index is named: an
+        // order by the index's first column reads the one named.
+        Statement info, count;
+        if (!prepareTolerant(pages.handle(), (QStringLiteral("PRAGMA main.index_xinfo(") + quoteIdent(e.name) + u')').toUtf8(),
+                             info)
+            || sqlite3_step(info.stmt) != SQLITE_ROW || sqlite3_column_type(info.stmt, 2) != SQLITE_TEXT)
+            continue;
+        const QString order = quoteIdent(columnText(info.stmt, 2)) + QStringLiteral(" COLLATE ")
+                              + columnText(info.stmt, 4) + (sqlite3_column_int(info.stmt, 3) ? QStringLiteral(" DESC") : QString());
+        if (prepareTolerant(pages.handle(),
+                            (QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM ") + quoteIdent(e.table)
+                             + QStringLiteral(" INDEXED BY ") + quoteIdent(e.name) + QStringLiteral(" ORDER BY ") + order
+                             + u')')
+                                .toUtf8(),
+                            count)
+            && sqlite3_step(count.stmt) == SQLITE_ROW)
+            held.insert(e.table, sqlite3_column_int64(count.stmt, 0));
+    }
+    return held;
+}
+
+// Puts the tables without an entry in the order of root pages that the listed tables
+// follow best, where two of them share a shape.
+void orderByRoots(QList<Owner> &owners, const Catalogue &catalogue, const RepairLayout &layout)
+{
+    QHash<QByteArray, int> unlisted;
+    for (const Owner &o : std::as_const(owners))
+        if (!o.listed)
+            ++unlisted[patternOf(o.table)];
+    if (!layout.rootOrders || std::ranges::none_of(unlisted, [](int n) { return n > 1; }))
+        return;
+    QList<std::pair<QString, qint64>> roots;
+    for (const CatalogueEntry &e : catalogue.entries)
+        if (e.type == u"table")
+            roots.append({e.name, e.rootPage});
+    QStringList best;
+    qsizetype bestAgreeing = -1;
+    for (const QStringList &order : layout.rootOrders()) {
+        qsizetype agreeing = 0;
+        for (const auto &[a, rootA] : roots)
+            for (const auto &[b, rootB] : roots)
+                agreeing += rootA < rootB && order.indexOf(a) >= 0 && order.indexOf(a) < order.indexOf(b);
+        if (agreeing > bestAgreeing) {
+            bestAgreeing = agreeing;
+            best = order;
+        }
+    }
+    QList<qsizetype> places;
+    QList<Owner> lost;
+    for (qsizetype i = 0; i < owners.size(); ++i)
+        if (!owners.at(i).listed) {
+            places.append(i);
+            lost.append(owners.at(i));
+        }
+    std::ranges::stable_sort(lost, {}, [&](const Owner &o) { return best.indexOf(o.table.name); });
+    for (qsizetype i = 0; i < places.size(); ++i)
+        owners[places.at(i)] = lost.at(i);
+}
+
+bool isTable(const CatalogueEntry &e)
+{
+    return e.type == u"table" && (e.name == kSequence || !e.name.startsWith(u"sqlite_", Qt::CaseInsensitive));
+}
+
+// The tables that may own the trees: those of the layout without an entry or that met
+// damage, in the order the program creates them, then any other of the list that met
+// damage.
+QList<Owner> possibleOwners(const Catalogue &catalogue, const QStringList &damaged, const LayoutTables *likeliest)
+{
+    const auto entryOf = [&](const QString &name) {
+        return *std::ranges::find_if(catalogue.entries, [&](const CatalogueEntry &e) { return isTable(e) && e.name == name; });
+    };
+    QList<Owner> owners;
+    if (likeliest)
+        for (const CatalogueEntry &e : likeliest->tables) {
+            if (!catalogue.has(e.name))
+                owners.append({e, false});
+            else if (damaged.contains(e.name))
+                owners.append({entryOf(e.name), true});
+        }
+    for (const QString &name : damaged)
+        if (std::ranges::none_of(owners, [&](const Owner &o) { return o.table.name == name; }))
+            owners.append({entryOf(name), true});
+    return owners;
+}
+
+// Copies each tree into the table that owns it, made first where the list has no entry
+// for it; a table whose trees met damage joins `damaged`.
+void copyTrees(PageReader &pages, Database &to, const QString &key, const QList<Owner> &owners,
+               const QList<QList<Tree>> &owned, Progress &progress, RepairResult &result, QStringList &damaged)
+{
+    const auto part = [](const Tree &tree) { return QStringLiteral("vd_part_%1").arg(tree.root); };
+    QList<CatalogueEntry> parts;
+    for (qsizetype o = 0; o < owners.size(); ++o)
+        for (const Tree &tree : owned.at(o))
+            parts.append(readingOf(owners.at(o).table, part(tree), tree.root));
+    pages.define(parts);
+    for (qsizetype o = 0; o < owners.size(); ++o) {
+        if (owned.at(o).isEmpty())
+            continue;
+        const QString &name = owners.at(o).table.name;
+        if (!owners.at(o).listed) {
+            to.exec(owners.at(o).table.sql);
+            result.keptRows.append({name, 0});
+        }
+        for (const Tree &tree : owned.at(o)) {
+            bool whole = true;
+            const qint64 kept = copyRows(pages, to, key, part(tree), name, progress, whole);
+            for (auto &[table, rows] : result.keptRows)
+                if (table == name)
+                    rows += kept;
+            if (!whole && !damaged.contains(name))
+                damaged.append(name);
+        }
+    }
+}
+
+// Writes the rebuilt file at `temp`: the tables of the list with their readable rows; then
+// the trees of pages that no entry reaches, each given to the table it belongs to; then
+// the indexes, triggers and views; then what the layout adds and the key counters.
+RepairResult rebuild(PageReader &pages, Catalogue &catalogue, const RepairLayout &layout, const QString &temp,
+                     const QString &key)
 {
     RepairResult result;
-    QList<CatalogueEntry> tables, parts;
-    for (const CatalogueEntry &e : catalogue.entries)
-        if (e.type == u"table" && (e.name == kSequence || !e.name.startsWith(u"sqlite_", Qt::CaseInsensitive)))
-            tables.append(e);
-    for (const FoundTable &f : found)
-        for (const qint64 root : f.roots) {
-            const QString name = QStringLiteral("vd_part_%1").arg(root);
-            QStringList columns;
-            for (int i = 0; i < f.columns; ++i)
-                columns.append(QStringLiteral("c%1").arg(i));
-            parts.append({QStringLiteral("table"), name, name,
-                          QStringLiteral("CREATE TABLE %1(%2)").arg(name, columns.join(u',')), root});
-        }
-    pages.define(tables + parts);
-
     auto to = Database::create(temp, key);
-    Transaction t(*to);
-    RepairProgress progress;
-    for (const CatalogueEntry &e : std::as_const(tables)) {
-        if (e.name == kSequence)
-            continue;
-        to->exec(e.sql);
-        bool whole = true;
-        result.keptRows.append({e.name, copyTable(pages, *to, e.name, e.name, progress, layout.progress, whole)});
-        if (!whole)
-            result.lostRows.append(e.name);
-    }
-    for (const FoundTable &f : found) {
-        to->exec(f.table.sql);
-        qint64 kept = 0;
-        bool whole = true;
-        for (const qint64 root : f.roots) {
-            bool partWhole = true;
-            kept += copyTable(pages, *to, QStringLiteral("vd_part_%1").arg(root), f.table.name, progress, layout.progress,
-                              partWhole);
-            whole = whole && partWhole;
+    Progress progress(pages, layout.progress);
+    QStringList damaged, copied;
+    Counters counters;
+    const auto copyListed = [&](const QList<CatalogueEntry> &entries) {
+        QList<CatalogueEntry> tables;
+        for (const CatalogueEntry &e : entries)
+            if (isTable(e) && !copied.contains(e.name))
+                tables.append(e);
+        // Every table of the list, so that an index found later reads on its table.
+        QList<CatalogueEntry> defined;
+        for (const CatalogueEntry &e : std::as_const(catalogue.entries))
+            if (isTable(e))
+                defined.append(e);
+        for (const CatalogueEntry &e : entries)
+            if (e.type == u"index")
+                defined.append(e);
+        pages.define(defined);
+        for (const CatalogueEntry &e : std::as_const(tables)) {
+            copied.append(e.name);
+            if (e.name == kSequence) {
+                readCounters(pages, counters);
+                continue;
+            }
+            to->exec(e.sql);
+            bool whole = true;
+            result.keptRows.append({e.name, copyRows(pages, *to, key, e.name, e.name, progress, whole)});
+            if (!whole)
+                damaged.append(e.name);
         }
-        result.keptRows.append({f.table.name, kept});
-        if (!whole)
-            result.lostRows.append(f.table.name);
+    };
+    QHash<QString, qint64> held;
+    QList<Tree> trees;
+    // Entries found among the pages are read as those of the list were, and the search
+    // goes on past what they reach.
+    for (QList<CatalogueEntry> entries = catalogue.entries;;) {
+        copyListed(entries);
+        held.insert(walkIndexes(pages, entries));
+        progress.report();
+        const qsizetype listed = catalogue.entries.size();
+        trees = searchPages(pages, pages.trail().pagesSeen(), layout, catalogue, [&] { progress.report(); });
+        entries = catalogue.entries.mid(listed);
+        if (entries.isEmpty())
+            break;
     }
-    if (to->hasTable(kSequence))
-        restoreSequences(pages, *to);
-    for (const CatalogueEntry &e : catalogue.entries) {
+    if (catalogue.tables().isEmpty() && trees.isEmpty())
+        throw DaoError(ErrUnrecognized, QStringLiteral("nothing readable with the key"), SQLITE_NOTADB);
+
+    const LayoutTables *likeliest = likeliestLayout(layout, catalogue.entries);
+    QList<Owner> owners = possibleOwners(catalogue, damaged, likeliest);
+    orderByRoots(owners, catalogue, layout);
+    const QList<Naming> namings = likeliest ? likeliest->namings : QList<Naming>();
+    const QList<QList<Tree>> owned = ownersOf(pages, *to, owners, trees, namings, layout.backup, key);
+
+    copyTrees(pages, *to, key, owners, owned, progress, result, damaged);
+    progress.report();
+    // The rows are in; the rest goes in as one.
+    Transaction t(*to);
+
+    for (const CatalogueEntry &e : std::as_const(catalogue.entries)) {
         if (e.type == u"table" || e.name.startsWith(u"sqlite_", Qt::CaseInsensitive))
             continue;
         try {
@@ -276,12 +589,30 @@ RepairResult rebuild(PageReader &pages, const Catalogue &catalogue, const QList<
     if (layout.complete)
         for (const QString &made : layout.complete(*to)) {
             result.keptRows.append({made, 0});
-            result.lostRows.append(made);
+            damaged.append(made);
         }
+    if (to->hasTable(kSequence))
+        restoreSequences(*to, counters, namings);
+    // Damage that cost no row: a whole index of the table counts no more rows than were
+    // kept, or the keys kept are every key its counter handed out.
+    damaged.removeIf([&](const QString &table) {
+        const Result kept =
+            to->select(QStringLiteral("SELECT count(*), min(rowid), max(rowid) FROM ") + quoteIdent(table));
+        const auto counter = std::ranges::find_if(counters, [&](const auto &c) { return c.first == table; });
+        return (held.contains(table) && held.value(table) == kept[0][0].toLongLong())
+               || (counter != counters.end() && kept[0][1].toLongLong() == 1 && kept[0][0].toLongLong() == counter->second
+                   && kept[0][2].toLongLong() == counter->second);
+    });
     t.commit();
-    const QString check = to->scalar(QStringLiteral("PRAGMA integrity_check")).toString();
+    for (const auto &[table, rows] : std::as_const(result.keptRows))
+        if (damaged.contains(table))
+            result.lostRows.append(table);
+    // The indexes were built from the rows just written: the structure of every page is what
+    // a fault of the writing would show in.
+    const QString check = to->scalar(QStringLiteral("PRAGMA quick_check")).toString();
     if (check != u"ok")
         throw DaoError(ErrDamaged, QStringLiteral("the rebuilt file fails its check: ") + check, SQLITE_CORRUPT);
+    progress.done();
     return result;
 }
 
@@ -309,11 +640,8 @@ RepairResult repairDatabase(const QString &path, const QString &key, const Repai
             damageMark::setRepairing(path);
             Catalogue catalogue = readCatalogue(source);
             PageReader pages(path, key, source.kdfIterations());
-            const QList<FoundTable> found = catalogue.whole ? QList<FoundTable>() : searchPages(pages, layout, catalogue);
-            if (catalogue.tables().isEmpty() && found.isEmpty())
-                throw DaoError(ErrUnrecognized, QStringLiteral("nothing readable with the key: ") + path, SQLITE_NOTADB);
             try {
-                result = rebuild(pages, catalogue, found, layout, temp, key);
+                result = rebuild(pages, catalogue, layout, temp, key);
             } catch (...) {
                 QFile::remove(temp);
                 QFile::remove(PresenceLock::lockPathFor(temp));

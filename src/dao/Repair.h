@@ -22,31 +22,54 @@ struct RepairResult {
 // How far a repair has come, for the window that shows it while it works.
 struct RepairProgress {
     qint64 rowsKept = 0;
-    qint64 pagesRead = 0; // of the damaged file's pages, as they are read
-    qint64 pageCount = 0; // of the damaged file; 0 while unknown
+    qint64 pagesRead = 0; // pages of the file read so far, up to pageCount
+    qint64 pageCount = 0; // pages of the file
 };
 using RepairProgressSink = std::function<void(const RepairProgress &)>;
 
+// What names the rows of a table from outside it: the values of one of its columns that a
+// column of another table holds, or the only values it may take.
+struct Naming {
+    QString table, column;
+    QString fromTable, fromColumn;
+    QStringList values;
+};
+
+// The tables of one layout a file may have (name and CREATE TABLE) in the order the program
+// creates them, and what names their rows.
+struct LayoutTables {
+    QList<CatalogueEntry> tables;
+    QList<Naming> namings;
+};
+
 // What the program knows of its own files, for a file whose list of tables is damaged.
 struct RepairLayout {
-    // The tables of each layout a file may have (name and CREATE TABLE), the newest first.
-    // A lost list of tables is looked for among the file's pages until every table of one
-    // layout is found; of the tables found there, those of the layout found most of are
-    // kept, and one of it still without an entry is read from the pages its rows' shape
-    // gives, where no other table of it has that shape.
-    QList<QList<CatalogueEntry>> layouts;
+    // Each layout a file may have, the newest first. A lost list of tables is looked for
+    // among the file's pages; of the tables found there, those of the layout found most
+    // of are kept. A table of it still without an entry is read from the trees of pages
+    // that no entry reaches: by the shape of their rows, told apart from the other tables
+    // of that shape by what names their rows (the rows of other tables, the backup), else
+    // by the order of their root pages.
+    QList<LayoutTables> layouts;
+    // A whole earlier copy of the file (the latest backup), or empty.
+    QString backup;
+    // The orders in which the program leaves the root pages of a file's tables; the one
+    // that the tables still listed follow best orders the tables of one shape that nothing
+    // else tells apart. Asked only then.
+    std::function<QList<QStringList>()> rootOrders;
     // Gives the rebuilt file what its layout holds and the file lacks; returns the tables
     // it made.
     std::function<QStringList(Database &)> complete;
-    // Told of the rows kept as the copy goes on.
+    // Told of the rows kept and the pages read as the repair goes on.
     RepairProgressSink progress;
 };
 
 // The engine's repair: rebuilds the file into a fresh one with every row that can still be
-// read (a damaged page loses only its own rows; a table whose entry in the list of tables
-// is lost is read from its root page where the entry is found among the pages) and keeps
-// the damaged original beside it. The original is only read; it is moved aside once the
-// rebuilt file is complete and passes the engine's integrity check.
+// read (a damaged page loses only its own rows, whatever page above it or of the list of
+// tables was lost) and keeps the damaged original beside it. No key counter falls below a
+// key that a row of the table, or of a table that names its rows, holds. The original is
+// only read; it is moved aside once the rebuilt file is complete and passes the engine's
+// check of its structure.
 // It holds the file alone (the presence lock, exclusive) from before it looks at the file
 // until the repaired file is in place, and looks again first: a file that reads whole now
 // (another workstation repaired it since the damage was met) is left as it is, and the

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
@@ -26,27 +27,31 @@ struct RepairCase {
 
 // A store of two tables: a small one written first, on the first pages, and a large one
 // whose pages the damage hits.
+void writeStore(const QString &path, const QString &key)
+{
+    auto db = Database::create(path, key);
+    db->execScript(QStringLiteral(
+            "CREATE TABLE danwei(单位ID INTEGER PRIMARY KEY AUTOINCREMENT, 单位 TEXT NOT NULL);"
+            "CREATE TABLE shijikucun(库存ID INTEGER PRIMARY KEY AUTOINCREMENT, 批号 TEXT NOT NULL, 数量 REAL);"
+            "CREATE INDEX shijikucun_批号 ON shijikucun(批号);"
+            "CREATE VIEW 库存批号 AS SELECT 批号 FROM shijikucun;"));
+    Transaction t(*db);
+    for (const char *unit : {"盒", "瓶", "支"})
+        db->exec(QStringLiteral("INSERT INTO danwei(单位) VALUES(?)"), {QString::fromUtf8(unit)});
+    for (int i = 1; i <= kLots; ++i)
+        db->exec(QStringLiteral("INSERT INTO shijikucun(批号, 数量) VALUES(?, ?)"),
+                 {QStringLiteral("批号-%1-").arg(i) + QString(40, u'x'), i});
+    // The highest key handed out stays handed out after the repair.
+    db->exec(QStringLiteral("DELETE FROM shijikucun WHERE 库存ID = ?"), {kLots});
+    t.commit();
+}
+
 class RepairTest : public ::testing::TestWithParam<RepairCase> {
 protected:
     void SetUp() override
     {
         path = dir.file(QStringLiteral("MarloSJGL.dat"));
-        const bool otherKey = GetParam().damage == Damage::AnotherPassword;
-        auto db = Database::create(path, otherKey ? QStringLiteral("another") : kKey);
-        db->execScript(QStringLiteral(
-            "CREATE TABLE danwei(单位ID INTEGER PRIMARY KEY AUTOINCREMENT, 单位 TEXT NOT NULL);"
-            "CREATE TABLE shijikucun(库存ID INTEGER PRIMARY KEY AUTOINCREMENT, 批号 TEXT NOT NULL, 数量 REAL);"
-            "CREATE INDEX shijikucun_批号 ON shijikucun(批号);"
-            "CREATE VIEW 库存批号 AS SELECT 批号 FROM shijikucun;"));
-        Transaction t(*db);
-        for (const char *unit : {"盒", "瓶", "支"})
-            db->exec(QStringLiteral("INSERT INTO danwei(单位) VALUES(?)"), {QString::fromUtf8(unit)});
-        for (int i = 1; i <= kLots; ++i)
-            db->exec(QStringLiteral("INSERT INTO shijikucun(批号, 数量) VALUES(?, ?)"),
-                     {QStringLiteral("批号-%1-").arg(i) + QString(40, u'x'), i});
-        // The highest key handed out stays handed out after the repair.
-        db->exec(QStringLiteral("DELETE FROM shijikucun WHERE 库存ID = ?"), {kLots});
-        t.commit();
+        writeStore(path, GetParam().damage == Damage::AnotherPassword ? QStringLiteral("another") : kKey);
     }
 
     void damage()
@@ -136,5 +141,41 @@ INSTANTIATE_TEST_SUITE_P(Damages, RepairTest,
                                            RepairCase{"RandomBytes", Damage::RandomBytes, false},
                                            RepairCase{"AnotherPassword", Damage::AnotherPassword, false}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// The window beside a repair shows a bar: the pages read grow to the pages of the file,
+// the rows kept to those the repair keeps.
+TEST(RepairProgressTest, ReportsThePagesReadAndTheRowsKeptAsItGoes)
+{
+    TempFolder dir;
+    const QString path = dir.file(QStringLiteral("MarloSJGL.dat"));
+    writeStore(path, kKey);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(f.size() - 5 * kPage));
+    }
+    const qint64 pages = QFileInfo(path).size() / kPage;
+
+    QList<RepairProgress> reports;
+    RepairLayout layout;
+    layout.progress = [&](const RepairProgress &p) { reports.append(p); };
+    const RepairResult repair = repairDatabase(path, kKey, layout);
+
+    ASSERT_GT(reports.size(), 2);
+    for (qsizetype i = 0; i < reports.size(); ++i) {
+        EXPECT_EQ(reports[i].pageCount, pages);
+        EXPECT_LE(reports[i].pagesRead, pages);
+        if (i > 0) {
+            EXPECT_GE(reports[i].pagesRead, reports[i - 1].pagesRead);
+            EXPECT_GE(reports[i].rowsKept, reports[i - 1].rowsKept);
+        }
+    }
+    EXPECT_LT(reports.first().pagesRead, pages);
+    EXPECT_EQ(reports.last().pagesRead, pages);
+    qint64 kept = 0;
+    for (const auto &[table, rows] : repair.keptRows)
+        kept += rows;
+    EXPECT_EQ(reports.last().rowsKept, kept);
+}
 
 } // namespace

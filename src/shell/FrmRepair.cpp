@@ -1,5 +1,6 @@
 #include "FrmRepair.h"
 
+#include "ModBase.h"
 #include "dao/EngineMemory.h"
 #include "schema/RepairedStore.h"
 #include "widgets/WaitCursor.h"
@@ -76,12 +77,17 @@ dao::RepairResult FrmRepair::run(const QString &path, const QString &key)
     g_running = true;
     dao::RepairResult result;
     std::exception_ptr failure;
+    // The latest backup tells apart registers whose entries in the list of tables were lost.
+    const QString backups = ModBase::BackupPath;
     QEventLoop loop;
     std::unique_ptr<QThread> work(QThread::create([&] {
         try {
-            result = schema::repairStore(path, key, [&window](const dao::RepairProgress &progress) {
-                QMetaObject::invokeMethod(&window, [&window, progress] { window.showProgress(progress); });
-            });
+            result = schema::repairStore(
+                path, key,
+                [&window](const dao::RepairProgress &progress) {
+                    QMetaObject::invokeMethod(&window, [&window, progress] { window.showProgress(progress); });
+                },
+                backups);
         } catch (...) {
             failure = std::current_exception();
         }

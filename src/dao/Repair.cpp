@@ -11,6 +11,7 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -30,6 +31,19 @@ QString freeName(const QString &base)
     for (int n = 1; QFileInfo::exists(name); ++n)
         name = base + u'.' + QString::number(n);
     return name;
+}
+
+// What a repair cut short (the program ended, the machine stopped) left beside the file:
+// its rebuilt file, its working copy of the pages and their journals and lock. Only a repair
+// writes them, and it holds the file alone, so whoever holds it alone may clear them.
+void removeLeftovers(const QString &path)
+{
+    const QFileInfo info(path);
+    QDir folder = info.absoluteDir();
+    const QStringList patterns{info.fileName() + QStringLiteral(".repair*"), info.fileName() + QStringLiteral(".pages*")};
+    for (const QString &name : folder.entryList(patterns, QDir::Files))
+        folder.remove(name);
+    QFile::remove(PresenceLock::lockPathFor(path + QStringLiteral(".repair")));
 }
 
 QString quoteIdent(const QString &name)
@@ -625,6 +639,7 @@ RepairResult repairDatabase(const QString &path, const QString &key, const Repai
     PresenceLock alone;
     if (!alone.acquire(path, PresenceLock::Mode::Exclusive))
         throw DaoError(ErrHeldExclusively, QStringLiteral("database is in use: ") + path, SQLITE_BUSY);
+    removeLeftovers(path);
     const damageMark::Mark before = damageMark::read(path);
     RepairResult result;
     const QString temp = freeName(path + QStringLiteral(".repair"));

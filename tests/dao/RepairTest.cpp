@@ -142,6 +142,34 @@ INSTANTIATE_TEST_SUITE_P(Damages, RepairTest,
                                            RepairCase{"AnotherPassword", Damage::AnotherPassword, false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A repair cut short (the program killed halfway) leaves its rebuilt file and working copy
+// of several hundred megabytes on a large store; the next repair clears them, not a second set.
+TEST(RepairLeftoversTest, ARepairCutShortLeavesNothingOnceTheNextOneIsDone)
+{
+    TempFolder dir;
+    const QString path = dir.file(QStringLiteral("MarloSJGL.dat"));
+    writeStore(path, kKey);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(f.size() - 5 * kPage));
+    }
+    for (const char *leftover : {"MarloSJGL.dat.repair", "MarloSJGL.dat.repair-journal", "MarloSJGL.dat.repair.1",
+                                 "MarloSJGL.dat.pages", "MarloSJGL.dat.pages-journal", "MarloSJGL.dat.lck"}) {
+        QFile f(dir.file(QString::fromLatin1(leftover)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(3 * kPage, '\x5a'));
+    }
+
+    const RepairResult repair = repairDatabase(path, kKey);
+
+    EXPECT_EQ(QFileInfo(repair.damagedCopy).fileName(), QStringLiteral("MarloSJGL.dat.damaged"));
+    QStringList files = QDir(dir.path()).entryList(QDir::Files);
+    files.removeAll(QStringLiteral("MarloSJGL.lck"));
+    EXPECT_EQ(files, (QStringList{QStringLiteral("MarloSJGL.dat"), QStringLiteral("MarloSJGL.dat.damaged")}));
+    EXPECT_EQ(Database::open(path, kKey)->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+}
+
 // The window beside a repair shows a bar: the pages read grow to the pages of the file,
 // the rows kept to those the repair keeps.
 TEST(RepairProgressTest, ReportsThePagesReadAndTheRowsKeptAsItGoes)

@@ -142,18 +142,22 @@ INSTANTIATE_TEST_SUITE_P(Damages, RepairTest,
                                            RepairCase{"AnotherPassword", Damage::AnotherPassword, false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// The store of writeStore, its last pages cut off; empty when it cannot be made.
+QString cutShortStore(const TempFolder &dir)
+{
+    const QString path = dir.file(QStringLiteral("MarloSJGL.dat"));
+    writeStore(path, kKey);
+    QFile f(path);
+    return f.open(QIODevice::ReadWrite) && f.resize(f.size() - 5 * kPage) ? path : QString();
+}
+
 // A repair cut short (the program killed halfway) leaves its rebuilt file and working copy
 // of several hundred megabytes on a large store; the next repair clears them, not a second set.
 TEST(RepairLeftoversTest, ARepairCutShortLeavesNothingOnceTheNextOneIsDone)
 {
     TempFolder dir;
-    const QString path = dir.file(QStringLiteral("MarloSJGL.dat"));
-    writeStore(path, kKey);
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.resize(f.size() - 5 * kPage));
-    }
+    const QString path = cutShortStore(dir);
+    ASSERT_FALSE(path.isEmpty());
     for (const char *leftover : {"MarloSJGL.dat.repair", "MarloSJGL.dat.repair-journal", "MarloSJGL.dat.repair.1",
                                  "MarloSJGL.dat.pages", "MarloSJGL.dat.pages-journal", "MarloSJGL.dat.lck"}) {
         QFile f(dir.file(QString::fromLatin1(leftover)));
@@ -175,13 +179,8 @@ TEST(RepairLeftoversTest, ARepairCutShortLeavesNothingOnceTheNextOneIsDone)
 TEST(RepairProgressTest, ReportsThePagesReadAndTheRowsKeptAsItGoes)
 {
     TempFolder dir;
-    const QString path = dir.file(QStringLiteral("MarloSJGL.dat"));
-    writeStore(path, kKey);
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.resize(f.size() - 5 * kPage));
-    }
+    const QString path = cutShortStore(dir);
+    ASSERT_FALSE(path.isEmpty());
     const qint64 pages = QFileInfo(path).size() / kPage;
 
     QList<RepairProgress> reports;

@@ -67,9 +67,7 @@ QList<Column> columnsOf(const CatalogueEntry &table)
     sqlite3_open(":memory:", &db);
     if (sqlite3_exec(db, table.sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK) {
         Statement s;
-        QString name = table.name;
-        name.replace(u'"', QStringLiteral("\"\""));
-        if (prepareTolerant(db, (QStringLiteral("PRAGMA table_info(\"") + name + QStringLiteral("\")")).toUtf8(), s))
+        if (prepareTolerant(db, (QStringLiteral("PRAGMA table_info(") + quoteIdent(table.name) + u')').toUtf8(), s))
             while (sqlite3_step(s.stmt) == SQLITE_ROW) {
                 const QString type = columnText(s.stmt, 2).toUpper();
                 columns.append({columnText(s.stmt, 1), type, sqlite3_column_int(s.stmt, 5) && type == u"INTEGER"});
@@ -276,8 +274,7 @@ QList<Tree> searchPages(PageReader &pages, const QBitArray &reached, const Repai
                 taken.setBit(q);
                 heads.remove(q);
             }
-            heads.insert(p.rootPage, {p.rootPage, {}, sqlite3_column_int64(span.stmt, 1),
-                                      sqlite3_column_int64(span.stmt, 2), sqlite3_column_int64(span.stmt, 0)});
+            heads.insert(p.rootPage, {p.rootPage, {}, sqlite3_column_int64(span.stmt, 1), sqlite3_column_int64(span.stmt, 2)});
             fresh.append(p.rootPage);
         }
         if (read)

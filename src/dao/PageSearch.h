@@ -28,7 +28,7 @@ struct Catalogue {
 struct Tree {
     qint64 root = 0;
     QByteArray shape; // the kinds of the fields of its first row (see fits)
-    qint64 low = 0, high = 0, rows = 0;
+    qint64 low = 0, high = 0;
 };
 
 // A row of the list of tables as a statement reads it, its five fields from `at` on; a row

@@ -46,13 +46,6 @@ void removeLeftovers(const QString &path)
     QFile::remove(PresenceLock::lockPathFor(path + QStringLiteral(".repair")));
 }
 
-QString quoteIdent(const QString &name)
-{
-    QString q = name;
-    q.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + q + u'"';
-}
-
 // The damaged file, opened read-only so that nothing of it ever changes. The engine is
 // told to trust the pages that are there: a truncated file, whose header counts more pages
 // than it holds, is otherwise refused whole.

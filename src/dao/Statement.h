@@ -16,6 +16,14 @@ struct Statement {
     ~Statement() { sqlite3_finalize(stmt); }
 };
 
+// A table or column name as SQL text names it, whatever it holds.
+inline QString quoteIdent(const QString &name)
+{
+    QString q = name;
+    q.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + q + u'"';
+}
+
 // With a damaged list of tables the first statement fails while the readable part of it
 // is taken in; the next one works against that part.
 inline bool prepareTolerant(sqlite3 *db, const QByteArray &sql, Statement &s)

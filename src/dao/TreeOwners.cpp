@@ -23,13 +23,6 @@ QString fieldText(sqlite3_stmt *s, int i)
     return sqlite3_column_type(s, i) == SQLITE_NULL ? QStringLiteral("\u0001null") : columnText(s, i);
 }
 
-QString quoteIdent(const QString &name)
-{
-    QString q = name;
-    q.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + q + u'"';
-}
-
 // The rows of a statement of `SELECT rowid, *` form, as far as they read.
 Rows rowsOf(sqlite3 *db, const QString &sql, const QByteArray &pattern)
 {

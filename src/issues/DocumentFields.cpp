@@ -285,13 +285,7 @@ void DocumentFields::takeLot(const QStringList &row)
 
 void DocumentFields::dateLeft(const QEvent *leave)
 {
-    if (m_c.date->date().year() == ModBase::SysDate.year())
-        return;
-    answerLeave(m_c.date, leave,
-                platform::msgBox(QStringLiteral("您输入的年份可能有误！请检查...") + QString(11, u' ')
-                                     + QStringLiteral("\n\n返回修改？"),
-                                 Buttons::OkCancel)
-                    == Answer::Ok);
+    askYearOnLeave(m_c.date, leave);
 }
 
 bool DocumentFields::eventFilter(QObject *watched, QEvent *event)

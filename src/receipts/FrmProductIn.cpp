@@ -24,6 +24,7 @@
 #include "stock/ReceiptReversal.h"
 #include "widgets/DatePicker.h"
 #include "widgets/EntryFilter.h"
+#include "shell/Refusal.h"
 #include "widgets/FieldLeave.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/NamedButton.h"
@@ -554,12 +555,7 @@ void FrmProductIn::CmdHelp_Click()
 
 void FrmProductIn::DTPrq0_Leave(const QEvent *leave)
 {
-    if (DTPrq[0]->date().year() == ModBase::SysDate.year())
-        return;
-    answerLeave(DTPrq[0], leave,
-                platform::msgBox(QStringLiteral("您输入的年份可能有误！请检查...") + QString(11, u' ')
-                                     + QStringLiteral("\n\n返回修改？"), Buttons::OkCancel)
-                    == Answer::Ok);
+    askYearOnLeave(DTPrq[0], leave);
 }
 
 bool FrmProductIn::eventFilter(QObject *watched, QEvent *event)

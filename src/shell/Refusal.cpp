@@ -2,9 +2,11 @@
 
 #include "ModBase.h"
 #include "widgets/DatePicker.h"
+#include "widgets/FieldLeave.h"
 #include "widgets/RefilledField.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 
 namespace {
 
@@ -58,4 +60,15 @@ bool passChecks(const RefusalSource &firstRefusal, const QList<QComboBox *> &fie
         return false;
     }
     return true;
+}
+
+void askYearOnLeave(QDateEdit *date, const QEvent *leave)
+{
+    if (date->date().year() == ModBase::SysDate.year())
+        return;
+    answerLeave(date, leave,
+                platform::msgBox(QStringLiteral("您输入的年份可能有误！请检查...") + QString(11, u' ')
+                                     + QStringLiteral("\n\n返回修改？"),
+                                 platform::Buttons::OkCancel)
+                    == platform::Answer::Ok);
 }

@@ -11,6 +11,8 @@
 #include <utility>
 
 class QComboBox;
+class QDateEdit;
+class QEvent;
 class QWidget;
 
 // A check of a save that the entry failed, as plain data: the box it shows and what
@@ -43,3 +45,7 @@ using RefusalSource = std::function<std::optional<Refusal>(int from)>;
 // that makes no date refuses it. True when every check passed (questions answered to go on).
 bool passChecks(const RefusalSource &firstRefusal, const QList<QComboBox *> &fields, QWidget *owner,
                 const std::function<void(int field)> &listChoices = {});
+
+// The document windows' year question, asked as the keeper leaves a date of another year
+// than today's: "go back" puts him in the field, "keep it" lets the leave go on.
+void askYearOnLeave(QDateEdit *date, const QEvent *leave);

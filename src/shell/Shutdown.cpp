@@ -63,8 +63,8 @@ void ExitCompact()
     } catch (const dao::DaoError &e) {
         // Damage met by the exit's own read still meets the repair; other failures are
         // housekeeping's, and the program ends anyway.
-        if (e.number() == dao::ErrDamaged && StoreRepair::OfferRepair(e))
-            ModData::CloseAll();
+        if (e.number() == dao::ErrDamaged)
+            StoreRepair::OfferRepair(e, false); // the program ends: no connection opened again
     } catch (...) {
     }
 }

@@ -101,13 +101,15 @@ Outcome Repair()
     return repairNow(false);
 }
 
-bool OfferRepair(const dao::DaoError &damage)
+bool OfferRepair(const dao::DaoError &damage, bool reopen)
 {
     if (g_busy || ModBase::DBFile.isEmpty())
         return false;
     if (!damage.file().isEmpty() && QFileInfo(damage.file()) != QFileInfo(ModBase::DBFile))
         return false;
     Ask(damage.description(), false);
+    if (!reopen)
+        return true;
     try {
         ModData::OpenDB();
     } catch (...) {

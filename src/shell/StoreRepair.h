@@ -29,10 +29,11 @@ Outcome Ask(const QString &description, bool atStart);
 // Repairs DBFile at once, without a question (the compaction of a damaged file); as Ask.
 Outcome Repair();
 
-// Damage met by a read while the program runs: Ask, then the shared connection open again
-// (on the repaired file when there is one). False, doing nothing, for damage of another
-// file or while a repair is under way here: it is then shown as any other failure.
-bool OfferRepair(const dao::DaoError &damage);
+// Damage met by a read while the program runs: Ask, then, with `reopen`, the shared
+// connection open again (on the repaired file when there is one). False, doing nothing, for
+// damage of another file or while a repair is under way here: it is then shown as any other
+// failure.
+bool OfferRepair(const dao::DaoError &damage, bool reopen = true);
 
 // The description of damage that an earlier read, here or on another workstation, met
 // and marked, for a start whose own reads pass.

@@ -275,7 +275,7 @@ bool DatePicker::event(QEvent *event)
             type(committed);
         event->accept();
         return true;
-    } else if (kind == QEvent::ShortcutOverride && typingUnfinished() && accessKey(static_cast<QKeyEvent *>(event))) {
+    } else if (kind == QEvent::ShortcutOverride && accessKey(static_cast<QKeyEvent *>(event)) && typingUnfinished()) {
         // An access key would save a date not typed yet: the key comes here, as a leave.
         event->accept();
         return true;
@@ -472,9 +472,7 @@ void DatePicker::focusOutEvent(QFocusEvent *event)
     const std::optional<QString> refused = std::exchange(m_noDate, std::nullopt);
     if (refused && movedOn) {
         sayNoDate(*refused);
-        setFocus(); // shows the text refused, selected
-        if (reason == Qt::MouseFocusReason)
-            dropPressInFlight(); // a button clicked is not pressed with the date refused
+        answerLeave(this, event, true); // the text refused shown selected; a button clicked is not pressed
     }
 }
 

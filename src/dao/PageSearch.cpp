@@ -245,8 +245,11 @@ QList<Tree> searchPages(PageReader &pages, const QBitArray &reached, const Repai
                         const std::function<void()> &read)
 {
     QMap<qint64, Tree> heads; // by root page
+    // The pages reached before the search, not those its own reads pass: a probe that fails
+    // at a damaged leaf has read whole leaves on the way, which must still be probed alone.
+    const QBitArray listed = reached;
     QBitArray taken(reached.size());
-    const auto open = [&](qint64 page) { return page < reached.size() && !reached.testBit(page) && !taken.testBit(page); };
+    const auto open = [&](qint64 page) { return page < listed.size() && !listed.testBit(page) && !taken.testBit(page); };
     for (qint64 next = 2; next <= pages.pageCount();) {
         QList<CatalogueEntry> probes;
         for (; next <= pages.pageCount() && probes.size() < kSpanBatch; ++next)

@@ -262,3 +262,28 @@ INSTANTIATE_TEST_SUITE_P(Versions, RepairedOldStoreTest, ::testing::Values(schem
                          [](const auto &info) { return "V" + std::to_string(static_cast<int>(info.param)); });
 
 } // namespace
+
+// Damage on the register's top page and on one leaf below it: the leaves beside the damaged
+// one, read on the way by a reading that failed at it, are kept all the same. The lines lost
+// are those of the damaged leaf alone, as when it is damaged on its own.
+TEST(RepairedRegisterTest, ALeafDamagedBelowALostTopPageCostsOnlyItsOwnLines)
+{
+    TempFolder dir;
+    const QString pristine = dir.file(QStringLiteral("pristine.dat"));
+    damaged::writeStore(pristine, schema::DatabasePassword);
+    const qint64 pages = QFileInfo(pristine).size() / 1024;
+    const qint64 top = dao::Database::open(pristine, schema::DatabasePassword)
+                           ->scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'shijibiandongdengji'"))
+                           .toLongLong();
+    const auto linesLost = [&](qint64 leaf, bool withTop) {
+        const QString path = dir.file(QStringLiteral("%1-%2.dat").arg(leaf).arg(withTop));
+        QFile::copy(pristine, path);
+        if (withTop)
+            damaged::overwritePage(path, top);
+        damaged::overwritePage(path, leaf);
+        schema::repairStore(path, schema::DatabasePassword);
+        return damaged::kLines - count(*dao::Database::open(path, schema::DatabasePassword), QStringLiteral("shijibiandongdengji"));
+    };
+    for (qint64 leaf = pages / 2; leaf < pages; leaf += pages / 12)
+        EXPECT_EQ(linesLost(leaf, true), linesLost(leaf, false)) << "page " << leaf;
+}

@@ -1,7 +1,7 @@
 #include "BenchSupport.h"
 
 #include "dao/Database.h"
-#include "dao/PageTrail.h"
+#include "repair/PageTrail.h"
 #include "schema/RepairedStore.h"
 #include "shell/ModBase.h"
 #include "shell/ModData.h"

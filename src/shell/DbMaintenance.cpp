@@ -2,7 +2,7 @@
 
 #include "ModBase.h"
 #include "ModData.h"
-#include "dao/DamageMark.h"
+#include "repair/DamageMark.h"
 #include "dao/Database.h"
 #include "dao/EngineMemory.h"
 #include "dao/LiveCopy.h"

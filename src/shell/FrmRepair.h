@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dao/Repair.h"
+#include "repair/Repair.h"
 
 #include <QDialog>
 

@@ -5,7 +5,7 @@
 #include "ModINI.h"
 #include "StoreRepair.h"
 #include "dao/Compaction.h"
-#include "dao/DamageMark.h"
+#include "repair/DamageMark.h"
 #include "dao/EngineMemory.h"
 #include "dao/Recordset.h"
 #include "platform/CodePage936.h"

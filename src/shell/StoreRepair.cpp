@@ -3,7 +3,7 @@
 #include "FrmRepair.h"
 #include "ModBase.h"
 #include "ModData.h"
-#include "dao/DamageMark.h"
+#include "repair/DamageMark.h"
 #include "dao/DaoError.h"
 #include "platform/Dialogs.h"
 

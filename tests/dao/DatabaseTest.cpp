@@ -2,7 +2,6 @@
 #include "dao/Collation.h"
 #include "dao/Database.h"
 #include "dao/PresenceLock.h"
-#include "dao/Repair.h"
 
 #include <QFile>
 
@@ -124,32 +123,6 @@ TEST_F(DatabaseTest, OpeningFailuresCarryTheirJetNumbers)
     ASSERT_TRUE(other.acquire(path, PresenceLock::Mode::Shared));
     EXPECT_EQ(errorOf([&] { Database::open(path, kKey, Database::Mode::Exclusive); }), ErrHeldExclusively);
     EXPECT_NO_THROW(Database::open(path, kKey));
-}
-
-TEST_F(DatabaseTest, ADamagedFileIsRepairedKeepingItsRowsAndTheOriginal)
-{
-    {
-        auto db = Database::open(path, kKey);
-        db->exec(QStringLiteral("INSERT INTO danwei(单位) VALUES('盒')"));
-    }
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    const QByteArray original = f.readAll();
-    // Garbage over the last page damages the file without touching the first.
-    f.seek(original.size() - 512);
-    f.write(QByteArray(512, '\x5a'));
-    f.close();
-    const int number = errorOf([&] {
-        auto db = Database::open(path, kKey);
-        db->select(QStringLiteral("SELECT * FROM danwei"));
-        db->exec(QStringLiteral("PRAGMA integrity_check"));
-    });
-    EXPECT_EQ(number, ErrDamaged);
-    const QString damaged = repairDatabase(path, kKey).damagedCopy;
-    EXPECT_TRUE(QFile::exists(damaged));
-    auto db = Database::open(path, kKey);
-    EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
-    EXPECT_TRUE(db->hasTable(QStringLiteral("DANWEI")));
 }
 
 // The engine's blocks of about a page come from a pool of their own; text growing through

@@ -1,7 +1,7 @@
 #include "DamagedStore.h"
 #include "ScriptedDialogs.h"
 #include "TempFolder.h"
-#include "dao/DamageMark.h"
+#include "repair/DamageMark.h"
 #include "dao/Database.h"
 #include "platform/SingleInstance.h"
 #include "schema/RepairedStore.h"

@@ -1,6 +1,6 @@
 #include "PageTrail.h"
 
-#include "DaoError.h"
+#include "dao/DaoError.h"
 
 #include <QString>
 

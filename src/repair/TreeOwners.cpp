@@ -1,7 +1,7 @@
 #include "TreeOwners.h"
 
-#include "Database.h"
-#include "Statement.h"
+#include "dao/Database.h"
+#include "dao/Statement.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,12 +1,12 @@
 #include "Repair.h"
 
 #include "DamageMark.h"
-#include "Database.h"
-#include "EngineMemory.h"
+#include "dao/Database.h"
+#include "dao/EngineMemory.h"
 #include "PageReader.h"
 #include "PageSearch.h"
 #include "PageTrail.h"
-#include "Statement.h"
+#include "dao/Statement.h"
 #include "TreeOwners.h"
 
 #include <sqlcipher/sqlite3.h>

@@ -1,7 +1,7 @@
 #include "PageSearch.h"
 
 #include "PageTrail.h"
-#include "Statement.h"
+#include "dao/Statement.h"
 
 #include <QHash>
 #include <QMap>

@@ -1,6 +1,7 @@
 #include "TempFolder.h"
+#include "dao/DaoError.h"
 #include "dao/Database.h"
-#include "dao/Repair.h"
+#include "repair/Repair.h"
 
 #include <QDir>
 #include <QFile>
@@ -206,3 +207,41 @@ TEST(RepairProgressTest, ReportsThePagesReadAndTheRowsKeptAsItGoes)
 }
 
 } // namespace
+
+// Damage the engine meets on a read is reported as damage, and the repair of that file
+// opens whole with its register and keeps the damaged original beside it.
+TEST(RepairDamageMetTest, ADamagedFileIsRepairedKeepingItsRowsAndTheOriginal)
+{
+    TempFolder dir;
+    const QString path = dir.file(QStringLiteral("MarloSJGL.dat"));
+    {
+        auto db = Database::create(path, kKey);
+        db->execScript(QStringLiteral(
+                "CREATE TABLE danwei(单位ID INTEGER PRIMARY KEY AUTOINCREMENT, 拼音码 TEXT, 单位 TEXT NOT NULL);"
+                "CREATE UNIQUE INDEX danwei_单位 ON danwei(单位 COLLATE NOCASE);"));
+    }
+    {
+        auto db = Database::open(path, kKey);
+        db->exec(QStringLiteral("INSERT INTO danwei(单位) VALUES('盒')"));
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    // Garbage over the last page damages the file without touching the first.
+    f.seek(f.size() - 512);
+    f.write(QByteArray(512, '\x5a'));
+    f.close();
+    int number = 0;
+    try {
+        auto db = Database::open(path, kKey);
+        db->select(QStringLiteral("SELECT * FROM danwei"));
+        db->exec(QStringLiteral("PRAGMA integrity_check"));
+    } catch (const DaoError &e) {
+        number = e.number();
+    }
+    EXPECT_EQ(number, ErrDamaged);
+    const QString damaged = repairDatabase(path, kKey).damagedCopy;
+    EXPECT_TRUE(QFile::exists(damaged));
+    auto db = Database::open(path, kKey);
+    EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    EXPECT_TRUE(db->hasTable(QStringLiteral("DANWEI")));
+}

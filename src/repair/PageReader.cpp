@@ -1,8 +1,8 @@
 #include "PageReader.h"
 
-#include "DaoError.h"
+#include "dao/DaoError.h"
 #include "PageTrail.h"
-#include "Statement.h"
+#include "dao/Statement.h"
 
 #include <sqlcipher/sqlite3.h>
 

@@ -1,6 +1,6 @@
 #include "ScriptedDialogs.h"
 #include "StoreFixture.h"
-#include "dao/DamageMark.h"
+#include "repair/DamageMark.h"
 #include "dao/FreeSpace.h"
 #include "dao/PresenceLock.h"
 #include "schema/Schema.h"

@@ -541,8 +541,13 @@ void FrmProductIn::CmdAdd_Click(int index)
 
 void FrmProductIn::CmdChData_Click()
 {
-    if (!stock::reverseSelectedRows(*GridIn, stock::Receipt, stock::receiptRowReversal(*GridIn),
-                                    stock::ReversedRows::Keep, this))
+    // Each reversed line's reagent passes through the slot the line being typed is saved
+    // with: that line keeps the reagent its field shows.
+    const qint32 lineReagent = ModBase::CurSJID;
+    const bool reversed = stock::reverseSelectedRows(*GridIn, stock::Receipt, stock::receiptRowReversal(*GridIn),
+                                                     stock::ReversedRows::Keep, this);
+    ModBase::CurSJID = lineReagent;
+    if (!reversed)
         return;
     ShowLastIn();
     CmdChData->setEnabled(false);

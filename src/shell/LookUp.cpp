@@ -44,22 +44,28 @@ void LookUp::addField(QComboBox *field, LookUpKind kind)
     field->installEventFilter(this);
     // Typed text, pasted text and text an input method commits all search.
     connect(field->lineEdit(), &QLineEdit::textEdited, this, [this, field] { search(field); });
-    m_entries.push_back({field, std::move(kind)});
+    // Another text set into the field ends what the take left: leaving then takes again.
+    connect(field, &QComboBox::editTextChanged, this, [this, field](const QString &text) {
+        Entry *e = entryOf(field);
+        if (e && e->took && e->took->text != text)
+            e->took.reset();
+    });
+    m_entries.push_back({field, std::move(kind), std::nullopt});
 }
 
-const LookUp::Entry *LookUp::entryOf(const QObject *field) const
+LookUp::Entry *LookUp::entryOf(const QObject *field)
 {
-    for (const Entry &e : m_entries)
+    for (Entry &e : m_entries)
         if (e.field == field)
             return &e;
     return nullptr;
 }
 
-const LookUp::Entry *LookUp::entryOfTag(const QString &tag) const
+LookUp::Entry *LookUp::entryOfTag(const QString &tag)
 {
     if (tag.isEmpty())
         return nullptr;
-    for (const Entry &e : m_entries)
+    for (Entry &e : m_entries)
         if (e.kind.tag == tag)
             return &e;
     return nullptr;
@@ -110,9 +116,11 @@ void LookUp::showList(const QString &tag, const QString &sql, const QVariantList
 
 void LookUp::search(QComboBox *field)
 {
-    const Entry *e = entryOf(field);
+    Entry *e = entryOf(field);
     if (!e)
         return;
+    // A text typed over the take, even the same one, is a new choice: leaving takes again.
+    e->took.reset();
     try {
         const LookUpKind &kind = e->kind;
         const LookUpKey k = lookUpKey(field->currentText(), !kind.barcodeSql.isEmpty());
@@ -144,7 +152,7 @@ void LookUp::search(QComboBox *field)
 void LookUp::TipGet()
 {
     try {
-        const Entry *e = entryOfTag(m_grid->Tag());
+        Entry *e = entryOfTag(m_grid->Tag());
         if (!e)
             return;
         if (hasRecord())
@@ -156,15 +164,28 @@ void LookUp::TipGet()
     }
 }
 
-void LookUp::take(const Entry &e)
+int LookUp::currentRow() const
 {
-    const int r = qMax(1, m_grid->Row());
+    return qMax(1, m_grid->Row());
+}
+
+bool LookUp::holdsItsTake(const Entry &e) const
+{
+    return e.took && hasRecord() && e.took->key == m_grid->TextMatrix(currentRow(), 0);
+}
+
+void LookUp::take(Entry &e)
+{
+    e.took.reset();
+    const int r = currentRow();
     QStringList row;
     for (int c = 0; c < m_grid->Cols(); ++c)
         row.append(m_grid->TextMatrix(r, c));
     e.field->setEditText(row.value(e.kind.takeColumn));
     if (e.kind.taken)
         e.kind.taken(row);
+    // Remembered once the take is whole: one that failed half-way is tried again on leaving.
+    e.took = Took{row.value(0), e.field->currentText()};
 }
 
 void LookUp::missing(const Entry &e)
@@ -240,7 +261,7 @@ bool LookUp::eventFilter(QObject *watched, QEvent *event)
             move(key->key() == Qt::Key_Up ? -1 : 1);
             return true;
         }
-    } else if (m_grid->Tag() == e->kind.tag && leftForAnotherControl(e->field, event)) {
+    } else if (m_grid->Tag() == e->kind.tag && leftForAnotherControl(e->field, event) && !holdsItsTake(*e)) {
         TipGet();
     }
     return false;

@@ -7,6 +7,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class FlexGrid;
@@ -76,6 +77,8 @@ void offerToAdd(LookUpKind &kind, const QString &question, const QString &table,
 // The look-up fields of one window and the one pick list they share. A field searches its
 // kind as the user types; Up and Down move through the list; leaving the field, or a press
 // on the list, takes the list's current record when the list shows the field's kind.
+// Leaving a field whose text and current record are still those it last took takes nothing:
+// what the keeper typed into the line since then stays.
 class LookUp : public QObject {
     Q_OBJECT
 
@@ -103,15 +106,24 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The record a field took, by its key, and the text the take left in the field.
+    struct Took {
+        QString key;
+        QString text;
+    };
     struct Entry {
         QComboBox *field;
         LookUpKind kind;
+        std::optional<Took> took; // until the field's text changes
     };
 
-    const Entry *entryOf(const QObject *field) const;
-    const Entry *entryOfTag(const QString &tag) const;
+    Entry *entryOf(const QObject *field);
+    Entry *entryOfTag(const QString &tag);
     void fill(const LookUpKind &kind, const QString &sql, const QVariantList &params);
-    void take(const Entry &e);
+    // The list's current row, the first record when none is current.
+    int currentRow() const;
+    bool holdsItsTake(const Entry &e) const;
+    void take(Entry &e);
     void missing(const Entry &e);
     void move(int delta);
     void widenSelection();

@@ -639,3 +639,28 @@ TEST_F(FrmProductInTest, ReversedLinesLeaveTheDocument)
     EXPECT_EQ(count(QStringLiteral("shijikucun")), 1);
     EXPECT_FALSE(w->CmdChData->isEnabled());
 }
+
+// A line reversed while another is being typed: the line typed is stored with the reagent
+// its field took, not with the reversed line's.
+TEST_F(FrmProductInTest, AReversalLeavesTheLineBeingTypedItsReagent)
+{
+    store.receipt({.number = 20260115001, .reagent = 3, .quantity = 2, .price = 10, .supplier = 1, .user = 1});
+    open();
+    type(1, QStringLiteral("bj"));
+    leave(1);
+    type(3, QStringLiteral("xj"));
+    leave(3);
+    type(4, QStringLiteral("B1"));
+    type(5, QStringLiteral("2"));
+    type(6, QStringLiteral("3"));
+    const QRect cell = w->GridIn->visualRect(w->GridIn->model()->index(0, 3));
+    QTest::mouseClick(w->GridIn->viewport(), Qt::LeftButton, {}, cell.center());
+    dialogs.expectExact(QStringLiteral("确定撤消第1行入库记录？"), Answer::Yes);
+    w->CmdChData->click();
+    EXPECT_TRUE(dialogs.done());
+    ASSERT_EQ(count(QStringLiteral("shijibiandongdengji")), 0);
+
+    w->CmdSave->click();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT 试剂ID FROM shijibiandongdengji")).toInt(), 1);
+    EXPECT_EQ(w->GridIn->TextMatrix(1, 3), QStringLiteral("血清样本"));
+}

@@ -574,10 +574,11 @@ TEST_F(DateFormTest, KeysThatMakeNoRealDateAreRefusedAsTypedByEveryWayOutBeforeA
     const char *typings[] = {"2027-11-31", "2027-12-32", "2027 2 30", "27/2/29", "2027-13-01", "2027-0"};
     // The date kept is of another year: a leave check that read it would ask its question.
     const QDate kept(2027, 12, 31);
+    picker->setDate(kept);
+    // After the first, each is typed over the text refused before, selected whole.
     for (const Out out : {Out::Tab, Out::Enter, Out::Click, Out::AccessKey, Out::SaveButton}) {
         for (const char *keys : typings) {
             const std::string how = std::to_string(int(out)) + " " + keys;
-            picker->setDate(kept);
             QTest::keyClick(before, Qt::Key_F5);
             QTest::keyClicks(picker, QString::fromLatin1(keys));
             dialogs.expectExact(noDate(keys));

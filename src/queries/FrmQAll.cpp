@@ -5,7 +5,6 @@
 #include "Stocktaking.h"
 #include "dao/Database.h"
 #include "dao/ReadTransaction.h"
-#include "platform/Dialogs.h"
 #include "platform/Shell.h"
 #include "reports/ExportGrid.h"
 #include "shell/DocumentLayout.h"
@@ -16,6 +15,7 @@
 #include "shell/ReportHandOff.h"
 #include "stock/MovementFlag.h"
 #include "widgets/DatePicker.h"
+#include "widgets/DateRangeSelector.h"
 #include "widgets/EntryFilter.h"
 #include "widgets/FlexGrid.h"
 #include "widgets/NamedButton.h"
@@ -173,12 +173,7 @@ void FrmQAll::loadMenus()
 
 bool FrmQAll::startReport()
 {
-    if (DTPrq[0]->date() > DTPrq[1]->date()) {
-        platform::msgBox(QStringLiteral("起始日期不能大于结束日期！"), platform::Buttons::Ok, platform::Icon::None,
-                         QString(), this);
-        return false;
-    }
-    return true;
+    return checkPeriod(DTPrq[0], DTPrq[1], QString(), this);
 }
 
 queries::Period FrmQAll::period() const

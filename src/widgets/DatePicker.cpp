@@ -69,20 +69,34 @@ DatePicker::DatePicker(QWidget *parent) : QDateEdit(parent)
     setLocale(QLocale(QLocale::Chinese, QLocale::China));
     lineEdit()->installEventFilter(this);
     m_base = date();
-    // A date set by the program or picked in the calendar ends the typing.
+    // Any other change of the date (a step, the wheel) ends the typing too.
     connect(this, &QDateEdit::dateChanged, this, [this] {
-        if (m_ownChange)
-            return;
-        m_typed.clear();
-        m_free = false;
-        m_base = date();
+        if (!m_ownChange)
+            endTyping();
     });
+}
+
+void DatePicker::setDate(const QDate &date)
+{
+    QDateEdit::setDate(date);
+    // Also the date the field holds already, which Qt does not signal: the field shows that
+    // date now, not what was typed, and a keeper in it has its part selected.
+    endTyping();
+    if (hasFocus())
+        selectPart(currentSectionIndex());
+}
+
+void DatePicker::endTyping()
+{
+    m_typed.clear();
+    m_free = false;
+    m_base = date();
 }
 
 void DatePicker::setOwnDate(const QDate &date)
 {
     m_ownChange = true;
-    setDate(date);
+    QDateEdit::setDate(date);
     m_ownChange = false;
 }
 

@@ -42,6 +42,10 @@ public:
     // points it at the program's date (until then the system's).
     static void setToday(std::function<QDate()> today);
 
+    // A date the program sets ends whatever was typed there, also when it is the date the
+    // field holds already (QDateEdit::setDate, which this hides, then changes nothing).
+    void setDate(const QDate &date);
+
     // Enters the field as Tab would, also when the keeper is in it already (F5): what is
     // typed next replaces the date from its year, or a text that makes no date as a whole.
     void enterAfresh();
@@ -98,6 +102,7 @@ private:
     void openCalendar();
     void sayNoDate(const QString &text);
     void setOwnDate(const QDate &date);
+    void endTyping();
 
     // Keys typed into a part: m_typed since the part m_part of m_base was selected.
     QDate m_base;

@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "widgets/DatePicker.h"
+#include "widgets/RefilledField.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -82,13 +83,19 @@ int DateRangeSelector::option() const
 QDate DateRangeSelector::startDate() const { return DTPrq[0]->date(); }
 QDate DateRangeSelector::endDate() const { return DTPrq[1]->date(); }
 
+bool checkPeriod(DatePicker *start, const DatePicker *end, const QString &title, QWidget *owner)
+{
+    if (daterange::rangeValid(start->date(), end->date()))
+        return true;
+    platform::msgBox(daterange::rangeMessage(), platform::Buttons::Ok, platform::Icon::None, title, owner);
+    // The search button or its access key had the focus: the date typed next would be lost.
+    focusRefilled(start);
+    return false;
+}
+
 bool DateRangeSelector::checkRange(QWidget *owner) const
 {
-    if (daterange::rangeValid(startDate(), endDate()))
-        return true;
-    platform::msgBox(daterange::rangeMessage(), platform::Buttons::Ok, platform::Icon::None,
-                     QStringLiteral("提示"), owner);
-    return false;
+    return checkPeriod(DTPrq[0], DTPrq[1], QStringLiteral("提示"), owner);
 }
 
 QString DateRangeSelector::title() const

@@ -10,6 +10,11 @@
 class DatePicker;
 class QRadioButton;
 
+// The check before a search over the period from `start` to `end`: a start after the end is
+// refused with a box titled `title`, and the keeper is sent to the start, its date selected so
+// that the date typed next replaces it. False after the refusal.
+bool checkPeriod(DatePicker *start, const DatePicker *end, const QString &title, QWidget *owner);
+
 // The period block of the reversal and movement query windows: six options and the start
 // and end pickers. It never searches by itself; the window's search button reads it.
 //
@@ -32,7 +37,7 @@ public:
     QDate startDate() const;
     QDate endDate() const;
 
-    // The check before a search: false after the refusal was shown.
+    // The check before a search (checkPeriod, titled "提示").
     bool checkRange(QWidget *owner) const;
     QString title() const;
     daterange::Condition condition() const;

@@ -16,12 +16,14 @@ bool isSeparator(QChar c)
     return c == u'-' || c == u'/' || c == u'.' || c == u' ';
 }
 
-// The year nearest today that ends in the two digits; halfway, the later one.
-int nearestYear(int twoDigits, const QDate &today)
+// The year nearest today that ends in the digits: a year repeats its last digit every ten
+// years, its last two every hundred. Halfway, the later one.
+int nearestYear(const QString &digits, const QDate &today)
 {
+    const int period = digits.size() == 1 ? 10 : 100;
     const int now = today.year();
-    const int before = now - ((now - twoDigits) % 100 + 100) % 100;
-    return now - before < 50 ? before : before + 100;
+    const int before = now - ((now - digits.toInt()) % period + period) % period;
+    return now - before < period / 2 ? before : before + period;
 }
 
 // A year of 1, 2 or 4 digits; 0 for one that can be no year.
@@ -30,7 +32,7 @@ int yearOf(const QString &digits, const QDate &today)
     if (digits.size() == 4)
         return digits.toInt();
     if (digits.size() == 1 || digits.size() == 2)
-        return nearestYear(digits.toInt(), today);
+        return nearestYear(digits, today);
     return 0;
 }
 

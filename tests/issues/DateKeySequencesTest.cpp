@@ -59,10 +59,11 @@ std::optional<QDate> readDate(QString text)
         return std::nullopt;
     int year = groups[0].toInt();
     if (groups[0].size() == 1 || groups[0].size() == 2) {
+        const int period = groups[0].size() == 1 ? 10 : 100;
         int best = 0;
-        for (const int century : {1900, 2000, 2100})
-            if (best == 0 || std::abs(century + year - 2026) <= std::abs(best - 2026))
-                best = century + year;
+        for (int candidate = 2026 - period; candidate <= 2026 + period; ++candidate)
+            if (candidate % period == year && (best == 0 || std::abs(candidate - 2026) <= std::abs(best - 2026)))
+                best = candidate;
         year = best;
     } else if (groups[0].size() != 4) {
         return std::nullopt;
@@ -83,7 +84,8 @@ TEST(DateKeySequencesOracle, ReadsTheTextsAsTheKeeperMeansThem)
         {"30-06-30", QDate(2030, 6, 30)},   {"77/1/2", QDate(1977, 1, 2)},    {"76.1.2", QDate(2076, 1, 2)},
         {"2027--5-20", QDate(2027, 5, 20)}, {"2027-02-30", {}},                 {"28", {}},
         {"-2027-5-20", {}},                 {"202-5-20", {}},                   {"1899-12-31", {}},
-        {"2027-5", {}},                     {"2027-005-20", {}},
+        {"2027-5", {}},                     {"2027-005-20", {}},                {"9-5-20", QDate(2029, 5, 20)},
+        {"1/5/20", QDate(2031, 5, 20)},     {"2.5.20", QDate(2022, 5, 20)},
     };
     for (const auto &c : cases)
         EXPECT_EQ(readDate(QString::fromLatin1(c.text)).value_or(QDate()), c.date) << c.text;

@@ -292,6 +292,64 @@ TEST_F(FieldAfterABoxTest, TheFieldAfterAPickerTakesWhatIsTyped)
     EXPECT_EQ(claimant->currentText(), QStringLiteral("ls"));
 }
 
+// A search over a period that starts after it ends, asked for by a click on its button or by
+// its access key from 结束日期.
+struct PeriodCase {
+    const char *window;
+    int command;
+    const char *button;
+    char accessKey;
+};
+
+const PeriodCase kPeriodCases[] = {
+    {"FrmCancelIn", 16, "CmdQ", 'a'},
+    {"FrmCancelOut", 17, "CmdQ", 'a'},
+    {"FrmQIn", 12, "CmdQ", 'a'},
+    {"FrmQAll", 15, "CmdQAll_0", 'q'},
+};
+
+class ReversedPeriodTest : public FieldAfterABoxTest, public ::testing::WithParamInterface<PeriodCase> {};
+
+// After "起始日期不能大于结束日期！" the keeper is in 起始日期 with its year selected: the date typed
+// next replaces the start, and the search asked for again goes through.
+TEST_P(ReversedPeriodTest, TheDateTypedAfterTheRefusalReplacesTheStart)
+{
+    const PeriodCase &c = GetParam();
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "access key" : "click");
+        QWidget *w = open(c.command, c.window);
+        ASSERT_NE(w, nullptr);
+        auto *start = w->findChild<DatePicker *>(QStringLiteral("DTPrq_0"));
+        auto *end = w->findChild<DatePicker *>(QStringLiteral("DTPrq_1"));
+        auto *button = w->findChild<QPushButton *>(QString::fromLatin1(c.button));
+        ASSERT_TRUE(start && end && button);
+        start->setDate(QDate(2026, 1, 10));
+        end->setDate(QDate(2026, 1, 5));
+        TypingKeeper keeper(Boxes::Shown);
+        const auto search = [&] {
+            if (byKey) {
+                keeper.type(TypingKeeper::accessKey(c.accessKey));
+            } else {
+                QTest::mouseClick(button, Qt::LeftButton);
+                keeper.settle();
+            }
+        };
+        end->setFocus(Qt::TabFocusReason);
+        search();
+        ASSERT_EQ(keeper.texts(), QStringList{QStringLiteral("起始日期不能大于结束日期！")});
+        ASSERT_TRUE(focusIn(start));
+        EXPECT_EQ(start->findChild<QLineEdit *>()->selectedText(), QStringLiteral("2026"));
+        keeper.type(QStringLiteral("2026-01-02"));
+        EXPECT_EQ(start->date(), QDate(2026, 1, 2));
+        EXPECT_EQ(end->date(), QDate(2026, 1, 5));
+        search();
+        EXPECT_EQ(keeper.boxes().size(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PeriodWindows, ReversedPeriodTest, ::testing::ValuesIn(kPeriodCases),
+                         [](const auto &info) { return std::string(info.param.window); });
+
 // The keeper typing in a field when a box comes keeps his text and caret: the box takes the
 // focus and gives it back, and the keys go on where they were. A click that moved on keeps
 // the caret it placed, the add question asked on the way.

@@ -70,10 +70,12 @@ TEST_F(DatePickerTest, TakesADateTypedWithOrWithoutSeparators)
         {"2026-12-09", QDate(2026, 12, 9)}, {"2026/12/09", QDate(2026, 12, 9)}, {"2026.12.09", QDate(2026, 12, 9)},
         {"20261209", QDate(2026, 12, 9)},   {"2025-3-7", QDate(2025, 3, 7)},    {"2025/1/31", QDate(2025, 1, 31)},
         {"2026-12-09-", QDate(2026, 12, 9)}, {"2026--3", QDate(2026, 1, 3)},   {"2026 12 9", QDate(2026, 12, 9)},
-        // Two-digit years: the year nearest today that ends in them.
+        // Years of one or two digits: the year nearest today that ends in them, the later
+        // when two are as near.
         {"29/12/31", QDate(2029, 12, 31)},  {"30.1.1", QDate(2030, 1, 1)},   {"00-2-29", QDate(2000, 2, 29)},
         {"99", QDate(1999, 1, 15)},         {"77-6-30", QDate(1977, 6, 30)}, {"76-6-30", QDate(2076, 6, 30)},
-        {"1-2-3", QDate(2001, 2, 3)},
+        {"6-2-3", QDate(2026, 2, 3)},       {"9/2/3", QDate(2029, 2, 3)},    {"2.2.3", QDate(2022, 2, 3)},
+        {"1-8-15", QDate(2031, 8, 15)},     {"0 2 28", QDate(2030, 2, 28)},  {"9", QDate(2029, 1, 15)},
     };
     for (const auto &c : cases) {
         picker->setDate(QDate(2026, 1, 15));
@@ -572,10 +574,11 @@ TEST_F(DateFormTest, KeysThatMakeNoRealDateAreRefusedAsTypedByEveryWayOutBeforeA
     const char *typings[] = {"2027-11-31", "2027-12-32", "2027 2 30", "27/2/29", "2027-13-01", "2027-0"};
     // The date kept is of another year: a leave check that read it would ask its question.
     const QDate kept(2027, 12, 31);
+    picker->setDate(kept);
+    // After the first, each is typed over the text refused before, selected whole.
     for (const Out out : {Out::Tab, Out::Enter, Out::Click, Out::AccessKey, Out::SaveButton}) {
         for (const char *keys : typings) {
             const std::string how = std::to_string(int(out)) + " " + keys;
-            picker->setDate(kept);
             QTest::keyClick(before, Qt::Key_F5);
             QTest::keyClicks(picker, QString::fromLatin1(keys));
             dialogs.expectExact(noDate(keys));

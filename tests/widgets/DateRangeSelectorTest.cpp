@@ -1,3 +1,4 @@
+#include "DateMessages.h"
 #include "ScriptedDialogs.h"
 #include "widgets/DatePicker.h"
 #include "widgets/DateRangeSelector.h"
@@ -10,6 +11,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace daterange;
 
@@ -178,4 +181,60 @@ TEST(DateRangeSelector, TabIntoTheOptionsLandsOnTheCheckedOne)
     landsOn(Custom);
     selector->selectOption(ThisMonth);
     landsOn(ThisMonth);
+}
+
+// A date an option sets ends what the keeper typed into a picker, also when it is the date the
+// picker holds: the field shows it, and leaving refuses nothing and gives it up.
+TEST(DateRangeSelector, ADateAnOptionSetsEndsWhatWasTypedAlsoWhenItIsTheDateHeld)
+{
+    const struct {
+        const char *name;
+        int picker;
+        const char *keys; // typed on the day: no digit of them changes the date held, so 本月 stays
+        bool refused; // left once and refused before the date is set
+        std::function<void(DateRangeSelector &)> set;
+        int option;
+        QDate date;
+    } cases[] = {
+        // 本月 selected again by the program: its first day is the start held.
+        {"UnfinishedThenThisMonth", 0, "0", false, [](DateRangeSelector &s) { s.selectOption(ThisMonth); },
+         ThisMonth, QDate(2026, 1, 1)},
+        // A click on the picker selects 自定义, which sets today: the end held.
+        {"RefusedThenAClickSelectsCustom", 1, "0", true,
+         [](DateRangeSelector &s) { QTest::mouseClick(editOf(s.DTPrq[1]), Qt::LeftButton); }, Custom, kToday},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto *selector = new DateRangeSelector(kToday, ThisMonth, &window);
+        auto *after = new QLineEdit(&window);
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(selector);
+        layout->addWidget(after);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        DatePicker *picker = selector->DTPrq[c.picker];
+        ASSERT_EQ(picker->date(), c.date);
+        ScriptedDialogs dialogs;
+        picker->setFocus(Qt::BacktabFocusReason);
+        QTest::keyClicks(picker, QString::fromLatin1(c.keys));
+        ASSERT_EQ(selector->option(), ThisMonth);
+        ASSERT_FALSE(picker->showsDate());
+        if (c.refused) {
+            dialogs.expectExact(noDateMessage(c.date.toString(u"yyyy-MM-") + QString::fromLatin1(c.keys)));
+            QTest::keyClick(picker, Qt::Key_Tab);
+            ASSERT_TRUE(dialogs.done());
+            ASSERT_EQ(QApplication::focusWidget(), picker);
+        }
+        c.set(*selector);
+        EXPECT_EQ(selector->option(), c.option);
+        EXPECT_EQ(editOf(picker)->text(), c.date.toString(Qt::ISODate));
+        ASSERT_EQ(QApplication::focusWidget(), picker);
+        QTest::keyClick(picker, Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), picker);
+        EXPECT_EQ(dialogs.shown().size(), c.refused ? 1 : 0);
+        EXPECT_EQ(picker->date(), c.date);
+        EXPECT_EQ(editOf(picker)->text(), c.date.toString(Qt::ISODate));
+    }
 }

@@ -17,13 +17,16 @@ bool isSeparator(QChar c)
 }
 
 // The year nearest today that ends in the digits: a year repeats its last digit every ten
-// years, its last two every hundred. Halfway, the later one.
+// years, its last two every hundred. Halfway, two digits reach ahead ("76" in 2026 is 2076)
+// and one digit back ("1" is 2021): a single digit names a year close at hand, and five
+// years ahead is further than a keeper means by it.
 int nearestYear(const QString &digits, const QDate &today)
 {
     const int period = digits.size() == 1 ? 10 : 100;
     const int now = today.year();
     const int before = now - ((now - digits.toInt()) % period + period) % period;
-    return now - before < period / 2 ? before : before + period;
+    const bool back = now - before < period / 2 || (period == 10 && now - before == period / 2);
+    return back ? before : before + period;
 }
 
 // A year of 1, 2 or 4 digits; 0 for one that can be no year.

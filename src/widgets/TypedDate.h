@@ -15,8 +15,9 @@ bool isDateKey(QChar c);
 
 // The date a text shows: year, month and day with separators between them (several in a
 // row count as one, and trailing ones change nothing), or eight digits. A year of one or
-// two digits is the year nearest today that ends in them, the later one when two are as
-// near (in 2026 "30" is 2030, "77" is 1977, "9" is 2029, "2" is 2022, "1" is 2031); a year
+// two digits is the year nearest today that ends in them; when two are as near, the later
+// for two digits and the earlier for one (in 2026 "30" is 2030, "77" is 1977, "76" is 2076,
+// "9" is 2029, "2" is 2022, "1" is 2021); a year
 // takes four digits otherwise. Invalid when the text shows no real date.
 QDate dateOf(const QString &text, const QDate &today);
 

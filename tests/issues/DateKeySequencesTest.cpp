@@ -36,8 +36,8 @@ bool isSeparator(QChar c)
 
 // The test's own reading of a date text, the rule as the keeper learns it: eight digits, or
 // year, month and day between separators (a run of them counting once, trailing ones
-// ignored); a year of one or two digits is the one nearest 2026 ending in them, the later
-// when two are as near; the field takes 1900-01-01 to 9999-12-31.
+// ignored); a year of one or two digits is the one nearest 2026 ending in them, when two are
+// as near the later of two digits and the earlier of one; the field takes 1900-01-01 to 9999-12-31.
 std::optional<QDate> readDate(QString text)
 {
     while (!text.isEmpty() && isSeparator(text.back()))
@@ -62,7 +62,9 @@ std::optional<QDate> readDate(QString text)
         const int period = groups[0].size() == 1 ? 10 : 100;
         int best = 0;
         for (int candidate = 2026 - period; candidate <= 2026 + period; ++candidate)
-            if (candidate % period == year && (best == 0 || std::abs(candidate - 2026) <= std::abs(best - 2026)))
+            if (candidate % period == year
+                && (best == 0 || std::abs(candidate - 2026) < std::abs(best - 2026)
+                    || (std::abs(candidate - 2026) == std::abs(best - 2026) && period == 100)))
                 best = candidate;
         year = best;
     } else if (groups[0].size() != 4) {
@@ -85,7 +87,7 @@ TEST(DateKeySequencesOracle, ReadsTheTextsAsTheKeeperMeansThem)
         {"2027--5-20", QDate(2027, 5, 20)}, {"2027-02-30", {}},                 {"28", {}},
         {"-2027-5-20", {}},                 {"202-5-20", {}},                   {"1899-12-31", {}},
         {"2027-5", {}},                     {"2027-005-20", {}},                {"9-5-20", QDate(2029, 5, 20)},
-        {"1/5/20", QDate(2031, 5, 20)},     {"2.5.20", QDate(2022, 5, 20)},
+        {"1/5/20", QDate(2021, 5, 20)},     {"2.5.20", QDate(2022, 5, 20)},
     };
     for (const auto &c : cases)
         EXPECT_EQ(readDate(QString::fromLatin1(c.text)).value_or(QDate()), c.date) << c.text;

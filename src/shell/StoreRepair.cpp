@@ -6,6 +6,7 @@
 #include "repair/DamageMark.h"
 #include "dao/DaoError.h"
 #include "platform/Dialogs.h"
+#include "schema/Schema.h"
 
 #include <QFileInfo>
 
@@ -27,8 +28,8 @@ public:
     Busy &operator=(const Busy &) = delete;
 };
 
-// The keeper learns which tables lost rows to the damage and where the original lies; the
-// tables that are whole are not listed one by one.
+// The keeper learns which tables lost rows to the damage, by the names the keeper knows
+// them by, and where the original lies; the tables that are whole are not listed one by one.
 void tellRepaired(const dao::RepairResult &repair)
 {
     QString text = QStringLiteral("数据库已修复。损坏的原文件保留为：\n") + repair.damagedCopy;
@@ -38,7 +39,8 @@ void tellRepaired(const dao::RepairResult &repair)
         text += QStringLiteral("\n\n以下各表因损坏丢失了部分记录（括号内为保留的记录数）：");
         for (const auto &[table, rows] : repair.keptRows)
             if (repair.lostRows.contains(table))
-                text += QStringLiteral("\n") + table + QStringLiteral("（") + QString::number(rows) + QStringLiteral(" 条）");
+                text += QStringLiteral("\n") + schema::keeperName(table) + QStringLiteral("（") + QString::number(rows)
+                        + QStringLiteral(" 条）");
         text += QStringLiteral("\n\n其余各表完好，记录都已完整保留。");
     }
     msgBox(text, Buttons::Ok, Icon::Information);

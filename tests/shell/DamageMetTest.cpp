@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <atomic>
@@ -29,7 +30,7 @@ namespace {
 
 const QString kQuestion = QStringLiteral("\n\n试图修复它吗？");
 const QString kRepaired = QStringLiteral("数据库已修复。损坏的原文件保留为：\n");
-const QString kLostRegister = QStringLiteral("以下各表因损坏丢失了部分记录（括号内为保留的记录数）：\nshijibiandongdengji（");
+const QString kLostHeading = QStringLiteral("以下各表因损坏丢失了部分记录（括号内为保留的记录数）：\n");
 const QString kInUse = QStringLiteral("数据库正被其他程序使用，现在不能修复！请先关闭其他工作站上的《澜鉴》，");
 
 // A store whose movement register has a damaged page that the start's own reads pass by.
@@ -136,9 +137,14 @@ TEST_F(DamageMetTest, DamageMetAnywhereIsRepairedWithTheWindowShownAndTheLossesN
             EXPECT_TRUE(watch.seen);
             EXPECT_TRUE(watch.toldRepairing);
             const QString told = dialogs.lastText();
-            EXPECT_TRUE(told.contains(kLostRegister)) << told.toStdString();
-            // The tables that lost nothing are not listed as if they had.
-            EXPECT_FALSE(told.contains(QStringLiteral("yonghu"))) << told.toStdString();
+            // The tables that lost rows, by the names the keeper knows them by; those that lost
+            // nothing are not listed as if they had.
+            const QString lost = told.section(kLostHeading, 1).section(QStringLiteral("\n\n"), 0, 0);
+            EXPECT_TRUE(lost.startsWith(QStringLiteral("试剂变动登记（"))) << told.toStdString();
+            for (const QString &line : lost.split(u'\n'))
+                EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\p{Han}+（\\d+ 条）$")).match(line).hasMatch())
+                    << line.toStdString();
+            EXPECT_FALSE(lost.contains(QStringLiteral("用户"))) << told.toStdString();
             EXPECT_TRUE(told.endsWith(QStringLiteral("其余各表完好，记录都已完整保留。")));
         }
         EXPECT_TRUE(whole());

@@ -21,6 +21,17 @@ namespace {
 
 bool g_running = false;
 
+QString stepText(dao::RepairStep step)
+{
+    switch (step) {
+    case dao::RepairStep::Reading: break;
+    case dao::RepairStep::Indexing: return QStringLiteral("正在重建索引...");
+    case dao::RepairStep::Writing: return QStringLiteral("正在写入数据库...");
+    case dao::RepairStep::Checking: return QStringLiteral("正在检查修复后的数据库...");
+    }
+    return QStringLiteral("正在读取数据页...");
+}
+
 } // namespace
 
 FrmRepair::FrmRepair(QWidget *owner) : QDialog(owner)
@@ -40,15 +51,23 @@ FrmRepair::FrmRepair(QWidget *owner) : QDialog(owner)
     layout->addWidget(LabStage);
     layout->addWidget(BarPages);
     layout->addWidget(LabRows);
-    setMinimumWidth(380);
+    // As large as what it shows, no larger: the keeper has nothing to resize it for.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    BarPages->setMinimumWidth(360);
     showProgress({});
 }
 
 void FrmRepair::showProgress(const dao::RepairProgress &progress)
 {
-    if (progress.pageCount > 0) {
+    using dao::RepairStep;
+    if (progress.step != RepairStep::Reading) {
+        // Every page is read: the bar moves on its own through the steps that follow.
+        BarPages->setRange(0, 0);
+        LabStage->setText(stepText(progress.step));
+    } else if (progress.pageCount > 0) {
         BarPages->setRange(0, static_cast<int>(progress.pageCount));
         BarPages->setValue(static_cast<int>(std::min(progress.pagesRead, progress.pageCount)));
+        LabStage->setText(stepText(progress.step));
     }
     LabRows->setText(QStringLiteral("已保留记录：%1 条").arg(progress.rowsKept));
 }

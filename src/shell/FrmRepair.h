@@ -8,8 +8,8 @@ class QLabel;
 class QProgressBar;
 
 // The window a repair of the database shows from the keeper's 是 to its result: the
-// pages of the damaged file read so far and the rows kept. The keeper cannot close it;
-// the repair must finish.
+// pages of the damaged file read so far and the rows kept, then the step that follows the
+// reading. The keeper cannot close it; the repair must finish.
 class FrmRepair : public QDialog {
     Q_OBJECT
 public:

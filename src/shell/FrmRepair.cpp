@@ -2,6 +2,7 @@
 
 #include "ModBase.h"
 #include "dao/EngineMemory.h"
+#include "dao/PresenceLock.h"
 #include "schema/RepairedStore.h"
 #include "widgets/WaitCursor.h"
 
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -85,6 +87,35 @@ void FrmRepair::closeEvent(QCloseEvent *event)
 bool FrmRepair::running()
 {
     return g_running;
+}
+
+bool FrmRepair::waitForOther(const QString &path)
+{
+    const auto heldAlone = [&path] {
+        dao::PresenceLock probe;
+        return !probe.acquire(path, dao::PresenceLock::Mode::Shared);
+    };
+    if (!heldAlone())
+        return false;
+    FrmRepair window;
+    window.LabStage->setText(QStringLiteral("数据库正在其他工作站上修复，请等待..."));
+    window.LabRows->hide();
+    window.setWindowModality(Qt::ApplicationModal);
+    window.show();
+    const WaitCursor waiting;
+    g_running = true;
+    // The other program's lock goes when its repaired file is in place: a look now and then
+    // sees it gone, holding nothing meanwhile.
+    QEventLoop loop;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (!heldAlone())
+            loop.quit();
+    });
+    look.start(200);
+    loop.exec();
+    g_running = false;
+    return true;
 }
 
 dao::RepairResult FrmRepair::run(const QString &path, const QString &key)

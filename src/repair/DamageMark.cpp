@@ -9,16 +9,6 @@
 namespace dao::damageMark {
 namespace {
 
-// The device and inode of the file at path: a repair or a restore puts another file there.
-QByteArray identityOf(const QString &path)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return QByteArray();
-    return QByteArray::number(static_cast<qulonglong>(st.st_dev)) + ':'
-           + QByteArray::number(static_cast<qulonglong>(st.st_ino));
-}
-
 // A mark that cannot be written costs only the reminder at the next start: the keeper
 // meets the damage and the question again where a read finds it.
 void write(const QString &databasePath, const QByteArray &state, const QByteArray &identity)
@@ -44,6 +34,16 @@ QString pathFor(const QString &databasePath)
 {
     const QFileInfo info(databasePath);
     return info.absolutePath() + u'/' + info.completeBaseName() + QStringLiteral(".dmg");
+}
+
+// The device and inode of the file.
+QByteArray identityOf(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return QByteArray();
+    return QByteArray::number(static_cast<qulonglong>(st.st_dev)) + ':'
+           + QByteArray::number(static_cast<qulonglong>(st.st_ino));
 }
 
 Mark read(const QString &databasePath)

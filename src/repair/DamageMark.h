@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace dao {
@@ -19,6 +20,9 @@ struct Mark {
 };
 
 QString pathFor(const QString &databasePath);
+// What tells the file now at path from any that replaces it (a repair or a restore puts
+// another file there); empty when there is none.
+QByteArray identityOf(const QString &path);
 Mark read(const QString &databasePath);
 // Damage was met in the file now at databasePath.
 void setMet(const QString &databasePath);

@@ -209,7 +209,8 @@ Catalogue readCatalogue(Source &source)
     return c;
 }
 
-// The rows kept and the pages read, told to the sink every few thousand rows.
+// The rows kept and the pages read, told to the sink every few thousand rows, and each step
+// after the reading.
 class Progress {
 public:
     Progress(PageReader &pages, const RepairProgressSink &sink) : m_pages(pages), m_sink(sink)
@@ -230,8 +231,10 @@ public:
         if (m_sink)
             m_sink(m_now);
     }
-    void done()
+    // A step after the reading: every page has been read.
+    void enter(RepairStep step)
     {
+        m_now.step = step;
         m_now.pagesRead = m_now.pageCount;
         if (m_sink)
             m_sink(m_now);
@@ -582,6 +585,7 @@ RepairResult rebuild(PageReader &pages, Catalogue &catalogue, const RepairLayout
     copyTrees(pages, *to, key, owners, owned, progress, result, damaged);
     progress.report();
     // The rows are in; the rest goes in as one.
+    progress.enter(RepairStep::Indexing);
     Transaction t(*to);
 
     for (const CatalogueEntry &e : std::as_const(catalogue.entries)) {
@@ -610,16 +614,17 @@ RepairResult rebuild(PageReader &pages, Catalogue &catalogue, const RepairLayout
                || (counter != counters.end() && kept[0][1].toLongLong() == 1 && kept[0][0].toLongLong() == counter->second
                    && kept[0][2].toLongLong() == counter->second);
     });
+    progress.enter(RepairStep::Writing);
     t.commit();
     for (const auto &[table, rows] : std::as_const(result.keptRows))
         if (damaged.contains(table))
             result.lostRows.append(table);
     // The indexes were built from the rows just written: the structure of every page is what
     // a fault of the writing would show in.
+    progress.enter(RepairStep::Checking);
     const QString check = to->scalar(QStringLiteral("PRAGMA quick_check")).toString();
     if (check != u"ok")
         throw DaoError(ErrDamaged, QStringLiteral("the rebuilt file fails its check: ") + check, SQLITE_CORRUPT);
-    progress.done();
     return result;
 }
 

@@ -19,8 +19,13 @@ struct RepairResult {
     QStringList lostRows;                          // the tables whose pages met damage
 };
 
+// What a repair is doing: reading the damaged file's pages, then, with every page read,
+// building the indexes, writing them and checking the rebuilt file.
+enum class RepairStep { Reading, Indexing, Writing, Checking };
+
 // How far a repair has come, for the window that shows it while it works.
 struct RepairProgress {
+    RepairStep step = RepairStep::Reading;
     qint64 rowsKept = 0;
     qint64 pagesRead = 0; // pages of the file read so far, up to pageCount
     qint64 pageCount = 0; // pages of the file
@@ -60,7 +65,8 @@ struct RepairLayout {
     // Gives the rebuilt file what its layout holds and the file lacks; returns the tables
     // it made.
     std::function<QStringList(Database &)> complete;
-    // Told of the rows kept and the pages read as the repair goes on.
+    // Told of the rows kept and the pages read as the repair goes on, and of each step after
+    // the reading as it starts.
     RepairProgressSink progress;
 };
 

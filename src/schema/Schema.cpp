@@ -32,6 +32,7 @@ struct TableHistory {
     Version since = V30;
     QList<FieldHistory> fields;
     QList<IndexHistory> indexes;
+    QString title = {}; // what the keeper calls a table that never had a Chinese name
 };
 
 FieldHistory counter(const QString &name, const QString &oldName = QString())
@@ -180,7 +181,7 @@ QList<TableHistory> buildHistory()
                since(text(s("现库存"), 100, true), V41)},
               {{{s("订单基本ID")}}}});
 
-    t.append({s("DBVersion"), S(), V52, {text(s("DBVer"), 50, true)}, {}});
+    t.append({s("DBVersion"), S(), V52, {text(s("DBVer"), 50, true)}, {}, s("数据库版本")});
     return t;
 }
 
@@ -376,6 +377,18 @@ QString tableNameAt(const QString &currentName, Version v)
 {
     const TableHistory *t = historyOf(currentName);
     return t ? nameAt(t->name, t->oldName, v) : currentName;
+}
+
+QString keeperName(const QString &table)
+{
+    for (const TableHistory &t : history()) {
+        if (t.name != table && t.oldName != table)
+            continue;
+        if (!t.title.isEmpty())
+            return t.title;
+        return t.oldName.endsWith(u'表') ? t.oldName.chopped(1) : t.oldName;
+    }
+    return table;
 }
 
 QString fieldNameAt(const QString &currentTable, const QString &currentField, Version v)

@@ -82,6 +82,10 @@ std::optional<Layout> layoutAt(const QString &currentName, Version v);
 const Layout &current(const QString &name);
 // A table's name at a version (the Chinese names before 5.0).
 QString tableNameAt(const QString &currentName, Version v);
+// A table named as at any version, as the keeper knows it: by its name before 5.0 without
+// its "表" ("试剂库存" for shijikucun), as the windows call it; a name of no table of the
+// program stays as it is.
+QString keeperName(const QString &table);
 // A field's name at a version (three fields had other names before 5.0).
 QString fieldNameAt(const QString &currentTable, const QString &currentField, Version v);
 

@@ -2,6 +2,7 @@
 
 #include "ModBase.h"
 #include "dao/EngineMemory.h"
+#include "dao/PresenceLock.h"
 #include "schema/RepairedStore.h"
 #include "widgets/WaitCursor.h"
 
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -20,6 +22,17 @@
 namespace {
 
 bool g_running = false;
+
+QString stepText(dao::RepairStep step)
+{
+    switch (step) {
+    case dao::RepairStep::Reading: break;
+    case dao::RepairStep::Indexing: return QStringLiteral("正在重建索引...");
+    case dao::RepairStep::Writing: return QStringLiteral("正在写入数据库...");
+    case dao::RepairStep::Checking: return QStringLiteral("正在检查修复后的数据库...");
+    }
+    return QStringLiteral("正在读取数据页...");
+}
 
 } // namespace
 
@@ -40,15 +53,23 @@ FrmRepair::FrmRepair(QWidget *owner) : QDialog(owner)
     layout->addWidget(LabStage);
     layout->addWidget(BarPages);
     layout->addWidget(LabRows);
-    setMinimumWidth(380);
+    // As large as what it shows, no larger: the keeper has nothing to resize it for.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    BarPages->setMinimumWidth(360);
     showProgress({});
 }
 
 void FrmRepair::showProgress(const dao::RepairProgress &progress)
 {
-    if (progress.pageCount > 0) {
+    using dao::RepairStep;
+    if (progress.step != RepairStep::Reading) {
+        // Every page is read: the bar moves on its own through the steps that follow.
+        BarPages->setRange(0, 0);
+        LabStage->setText(stepText(progress.step));
+    } else if (progress.pageCount > 0) {
         BarPages->setRange(0, static_cast<int>(progress.pageCount));
         BarPages->setValue(static_cast<int>(std::min(progress.pagesRead, progress.pageCount)));
+        LabStage->setText(stepText(progress.step));
     }
     LabRows->setText(QStringLiteral("已保留记录：%1 条").arg(progress.rowsKept));
 }
@@ -66,6 +87,35 @@ void FrmRepair::closeEvent(QCloseEvent *event)
 bool FrmRepair::running()
 {
     return g_running;
+}
+
+bool FrmRepair::waitForOther(const QString &path)
+{
+    const auto heldAlone = [&path] {
+        dao::PresenceLock probe;
+        return !probe.acquire(path, dao::PresenceLock::Mode::Shared);
+    };
+    if (!heldAlone())
+        return false;
+    FrmRepair window;
+    window.LabStage->setText(QStringLiteral("数据库正在其他工作站上修复，请等待..."));
+    window.LabRows->hide();
+    window.setWindowModality(Qt::ApplicationModal);
+    window.show();
+    const WaitCursor waiting;
+    g_running = true;
+    // The other program's lock goes when its repaired file is in place: a look now and then
+    // sees it gone, holding nothing meanwhile.
+    QEventLoop loop;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (!heldAlone())
+            loop.quit();
+    });
+    look.start(200);
+    loop.exec();
+    g_running = false;
+    return true;
 }
 
 dao::RepairResult FrmRepair::run(const QString &path, const QString &key)

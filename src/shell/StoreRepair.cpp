@@ -6,6 +6,7 @@
 #include "repair/DamageMark.h"
 #include "dao/DaoError.h"
 #include "platform/Dialogs.h"
+#include "schema/Schema.h"
 
 #include <QFileInfo>
 
@@ -27,8 +28,8 @@ public:
     Busy &operator=(const Busy &) = delete;
 };
 
-// The keeper learns which tables lost rows to the damage and where the original lies; the
-// tables that are whole are not listed one by one.
+// The keeper learns which tables lost rows to the damage, by the names the keeper knows
+// them by, and where the original lies; the tables that are whole are not listed one by one.
 void tellRepaired(const dao::RepairResult &repair)
 {
     QString text = QStringLiteral("数据库已修复。损坏的原文件保留为：\n") + repair.damagedCopy;
@@ -38,20 +39,25 @@ void tellRepaired(const dao::RepairResult &repair)
         text += QStringLiteral("\n\n以下各表因损坏丢失了部分记录（括号内为保留的记录数）：");
         for (const auto &[table, rows] : repair.keptRows)
             if (repair.lostRows.contains(table))
-                text += QStringLiteral("\n") + table + QStringLiteral("（") + QString::number(rows) + QStringLiteral(" 条）");
+                text += QStringLiteral("\n") + schema::keeperName(table) + QStringLiteral("（") + QString::number(rows)
+                        + QStringLiteral(" 条）");
         text += QStringLiteral("\n\n其余各表完好，记录都已完整保留。");
     }
     msgBox(text, Buttons::Ok, Icon::Information);
 }
 
-Outcome repairNow(bool atStart)
+void tellWhole()
 {
-    ModData::CloseAll();
+    msgBox(QStringLiteral("数据库文件现已完好（可能已在其他工作站上修复），无须再修复。"), Buttons::Ok, Icon::Information);
+}
+
+// One try at the repair; InUse, told nothing, when another program holds the file.
+Outcome tryRepair(bool atStart)
+{
     try {
         const dao::RepairResult repaired = FrmRepair::run(ModBase::DBFile, ModBase::DBPassword);
         if (repaired.damagedCopy.isEmpty()) {
-            msgBox(QStringLiteral("数据库文件现已完好（可能已在其他工作站上修复），无须再修复。"), Buttons::Ok,
-                   Icon::Information);
+            tellWhole();
             return Outcome::Whole;
         }
         tellRepaired(repaired);
@@ -59,10 +65,6 @@ Outcome repairNow(bool atStart)
     } catch (const dao::DaoError &e) {
         switch (e.number()) {
         case dao::ErrHeldExclusively:
-            msgBox(QStringLiteral("数据库正被其他程序使用，现在不能修复！请先关闭其他工作站上的《澜鉴》，")
-                       + (atStart ? QStringLiteral("再启动本程序修复数据库。\n\n程序将终止运行。")
-                                  : QStringLiteral("本程序下次启动时将修复数据库。")),
-                   Buttons::Ok, Icon::Exclamation);
             return Outcome::InUse;
         case dao::ErrUnrecognized:
             msgBox(QStringLiteral("无法修复数据库文件“") + ModBase::DBFile
@@ -81,24 +83,56 @@ Outcome repairNow(bool atStart)
     }
 }
 
+// Repairs the file whose damage was met, `met` naming it. Another workstation asked at the
+// same time may have answered first: its repair holds the file alone until the file it
+// made is in place, which is waited for, and that file is then taken as it is. Only a
+// file still the damaged one and open elsewhere waits for the next start.
+Outcome repairNow(bool atStart, const QByteArray &met)
+{
+    ModData::CloseAll();
+    const auto replaced = [&met] {
+        const QByteArray now = dao::damageMark::identityOf(ModBase::DBFile);
+        return !now.isEmpty() && now != met;
+    };
+    for (;;) {
+        FrmRepair::waitForOther(ModBase::DBFile);
+        if (replaced()) {
+            tellWhole();
+            return Outcome::Whole;
+        }
+        const Outcome outcome = tryRepair(atStart);
+        if (outcome != Outcome::InUse)
+            return outcome;
+        // Taken alone elsewhere since the look above, or open there.
+        if (!FrmRepair::waitForOther(ModBase::DBFile) && !replaced()) {
+            msgBox(QStringLiteral("数据库正被其他程序使用，现在不能修复！请先关闭其他工作站上的《澜鉴》，")
+                       + (atStart ? QStringLiteral("再启动本程序修复数据库。\n\n程序将终止运行。")
+                                  : QStringLiteral("本程序下次启动时将修复数据库。")),
+                   Buttons::Ok, Icon::Exclamation);
+            return Outcome::InUse;
+        }
+    }
+}
+
 } // namespace
 
 Outcome Ask(const QString &description, bool atStart)
 {
     const Busy busy;
     dao::damageMark::setMet(ModBase::DBFile);
+    const QByteArray met = dao::damageMark::identityOf(ModBase::DBFile);
     ModData::CloseAll();
     const auto answer = msgBox(description + QStringLiteral("\n\n试图修复它吗？"), Buttons::YesNo, Icon::Exclamation);
     if (answer != platform::Answer::Yes)
         return Outcome::Declined;
-    return repairNow(atStart);
+    return repairNow(atStart, met);
 }
 
 Outcome Repair()
 {
     const Busy busy;
     dao::damageMark::setMet(ModBase::DBFile);
-    return repairNow(false);
+    return repairNow(false, dao::damageMark::identityOf(ModBase::DBFile));
 }
 
 bool OfferRepair(const dao::DaoError &damage, bool reopen)

@@ -21,9 +21,10 @@ enum class Outcome {
 };
 
 // Marks the damage met in DBFile, asks "试图修复它吗？" after the description and on 是
-// repairs it with the progress window, telling the keeper how it went. The shared
-// connection is closed first and left closed. At the start the messages say that the
-// program ends where it must.
+// repairs it with the progress window, telling the keeper how it went. A repair that
+// another workstation asked at the same time runs instead is waited for, and the file it
+// put in place is taken as whole. The shared connection is closed first and left closed.
+// At the start the messages say that the program ends where it must.
 Outcome Ask(const QString &description, bool atStart);
 
 // Repairs DBFile at once, without a question (the compaction of a damaged file); as Ask.

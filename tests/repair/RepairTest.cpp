@@ -176,8 +176,9 @@ TEST(RepairLeftoversTest, ARepairCutShortLeavesNothingOnceTheNextOneIsDone)
 }
 
 // The window beside a repair shows a bar: the pages read grow to the pages of the file,
-// the rows kept to those the repair keeps.
-TEST(RepairProgressTest, ReportsThePagesReadAndTheRowsKeptAsItGoes)
+// the rows kept to those the repair keeps; then, every page read, each step that follows,
+// so that the window says what a long repair still does.
+TEST(RepairProgressTest, ReportsThePagesReadAndTheRowsKeptAsItGoesThenEachStepAfter)
 {
     TempFolder dir;
     const QString path = cutShortStore(dir);
@@ -200,6 +201,16 @@ TEST(RepairProgressTest, ReportsThePagesReadAndTheRowsKeptAsItGoes)
     }
     EXPECT_LT(reports.first().pagesRead, pages);
     EXPECT_EQ(reports.last().pagesRead, pages);
+    QList<RepairStep> steps;
+    for (const RepairProgress &p : std::as_const(reports)) {
+        if (steps.isEmpty() || steps.last() != p.step)
+            steps.append(p.step);
+        if (p.step != RepairStep::Reading) {
+            EXPECT_EQ(p.pagesRead, pages);
+        }
+    }
+    EXPECT_EQ(steps, (QList<RepairStep>{RepairStep::Reading, RepairStep::Indexing, RepairStep::Writing,
+                                        RepairStep::Checking}));
     qint64 kept = 0;
     for (const auto &[table, rows] : repair.keptRows)
         kept += rows;

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -157,4 +158,27 @@ TEST(DeliveredDatabase, IsWrittenOnceAndNeverOverwritten)
     dir.write(QStringLiteral("Other/MarloSJGL.dat"), "not a database");
     EXPECT_FALSE(schema::writeDeliveredDatabase(dir.file(QStringLiteral("Other/MarloSJGL.dat")), kKey));
     EXPECT_EQ(dir.read(QStringLiteral("Other/MarloSJGL.dat")), QByteArray("not a database"));
+}
+
+// The repair's message names the tables that lost rows; the keeper never met their code
+// names, only the Chinese ones of the windows and of the files before 5.0.
+TEST(KeeperName, EveryTableAtEveryVersionHasTheNameTheKeeperKnows)
+{
+    const struct {
+        const char *table, *name;
+    } cases[] = {
+        {"shijikucun", "试剂库存"}, {"试剂库存表", "试剂库存"}, {"renlingren", "认领人"},
+        {"shijibiandongdengji", "试剂变动登记"}, {"DBVersion", "数据库版本"}, {"sqlite_sequence", "sqlite_sequence"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(schema::keeperName(u8(c.table)), u8(c.name)) << c.table;
+    for (const schema::Layout &l : schema::layoutsAt(schema::kCurrent)) {
+        const QString name = schema::keeperName(l.name);
+        EXPECT_FALSE(name.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << l.name.toStdString();
+        EXPECT_FALSE(name.endsWith(u'表')) << l.name.toStdString();
+        for (const schema::Version v : schema::kVersions)
+            if (const std::optional<schema::Layout> then = schema::layoutAt(l.name, v)) {
+                EXPECT_EQ(schema::keeperName(then->name), name) << l.name.toStdString() << " at " << static_cast<int>(v);
+            }
+    }
 }

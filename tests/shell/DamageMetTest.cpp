@@ -13,12 +13,17 @@
 #include "shell/StoreRepair.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -29,7 +34,8 @@ namespace {
 
 const QString kQuestion = QStringLiteral("\n\n试图修复它吗？");
 const QString kRepaired = QStringLiteral("数据库已修复。损坏的原文件保留为：\n");
-const QString kLostRegister = QStringLiteral("以下各表因损坏丢失了部分记录（括号内为保留的记录数）：\nshijibiandongdengji（");
+const QString kLostHeading = QStringLiteral("以下各表因损坏丢失了部分记录（括号内为保留的记录数）：\n");
+const QString kWhole = QStringLiteral("数据库文件现已完好（可能已在其他工作站上修复），无须再修复。");
 const QString kInUse = QStringLiteral("数据库正被其他程序使用，现在不能修复！请先关闭其他工作站上的《澜鉴》，");
 
 // A store whose movement register has a damaged page that the start's own reads pass by.
@@ -98,6 +104,42 @@ private:
     QTimer m_timer;
 };
 
+// Another workstation asked the same question: while this keeper reads it, `meanwhile`
+// plays what the other one does.
+class OtherWorkstation final : public platform::Dialogs {
+public:
+    OtherWorkstation(ScriptedDialogs &script, std::function<void()> meanwhile)
+        : m_script(script), m_meanwhile(std::move(meanwhile))
+    {
+        platform::setDialogs(this);
+    }
+    ~OtherWorkstation() override { platform::setDialogs(&m_script); }
+    Answer message(const platform::MessageBoxSpec &spec) override
+    {
+        if (spec.text.endsWith(kQuestion) && m_meanwhile)
+            std::exchange(m_meanwhile, {})();
+        return m_script.message(spec);
+    }
+    int exec(QDialog *d) override { return m_script.exec(d); }
+    QString browseFolder(QWidget *, const QString &, const QString &) override { return {}; }
+    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
+
+private:
+    ScriptedDialogs &m_script;
+    std::function<void()> m_meanwhile;
+};
+
+// The window of this program shown while it waits for a repair elsewhere.
+bool waitShown()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *window = qobject_cast<FrmRepair *>(w);
+            window && window->isVisible() && window->LabStage->text().contains(QStringLiteral("其他工作站")))
+            return true;
+    return false;
+}
+
 } // namespace
 
 TEST_F(DamageMetTest, DamageMetAnywhereIsRepairedWithTheWindowShownAndTheLossesNamed)
@@ -136,9 +178,14 @@ TEST_F(DamageMetTest, DamageMetAnywhereIsRepairedWithTheWindowShownAndTheLossesN
             EXPECT_TRUE(watch.seen);
             EXPECT_TRUE(watch.toldRepairing);
             const QString told = dialogs.lastText();
-            EXPECT_TRUE(told.contains(kLostRegister)) << told.toStdString();
-            // The tables that lost nothing are not listed as if they had.
-            EXPECT_FALSE(told.contains(QStringLiteral("yonghu"))) << told.toStdString();
+            // The tables that lost rows, by the names the keeper knows them by; those that lost
+            // nothing are not listed as if they had.
+            const QString lost = told.section(kLostHeading, 1).section(QStringLiteral("\n\n"), 0, 0);
+            EXPECT_TRUE(lost.startsWith(QStringLiteral("试剂变动登记（"))) << told.toStdString();
+            for (const QString &line : lost.split(u'\n'))
+                EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\p{Han}+（\\d+ 条）$")).match(line).hasMatch())
+                    << line.toStdString();
+            EXPECT_FALSE(lost.contains(QStringLiteral("用户"))) << told.toStdString();
             EXPECT_TRUE(told.endsWith(QStringLiteral("其余各表完好，记录都已完整保留。")));
         }
         EXPECT_TRUE(whole());
@@ -196,39 +243,81 @@ TEST_F(DamageMetTest, AStartWhileARepairRunsSaysSo)
     EXPECT_FALSE(ModData::CheckDB());
 }
 
+// Both met the damage and were asked; the other workstation answered 是 first. This one,
+// answering 是 after that repair or while it runs, never rebuilds the repaired file: it
+// waits for a repair under way and goes on with the file, beside the other program when
+// that one has the file open.
 TEST_F(DamageMetTest, TwoWorkstationsAnsweringYesRepairOnce)
 {
-    // Both met the damage; while this keeper reads the question, the other workstation
-    // answers 是 and repairs.
-    class OtherAnswersFirst final : public platform::Dialogs {
-    public:
-        explicit OtherAnswersFirst(ScriptedDialogs &script) : m_script(script) { platform::setDialogs(this); }
-        ~OtherAnswersFirst() override { platform::setDialogs(&m_script); }
-        Answer message(const platform::MessageBoxSpec &spec) override
-        {
-            if (spec.text.endsWith(kQuestion) && !m_repaired) {
-                m_repaired = true;
-                schema::repairStore(DBFile, DBPassword);
-            }
-            return m_script.message(spec);
-        }
-        int exec(QDialog *d) override { return m_script.exec(d); }
-        QString browseFolder(QWidget *, const QString &, const QString &) override { return {}; }
-        QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
-        QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
-
-    private:
-        ScriptedDialogs &m_script;
-        bool m_repaired = false;
+    enum class Other { Repaired, RepairedAndOpen, Repairing };
+    const struct {
+        const char *name;
+        Other other;
+        bool atStart;
+    } cases[] = {
+        {"after the other's repair", Other::Repaired, false},
+        {"with the other's repaired file open", Other::RepairedAndOpen, false},
+        {"with the other's repaired file open, at the start", Other::RepairedAndOpen, true},
+        {"while the other repairs", Other::Repairing, false},
+        {"while the other repairs, at the start", Other::Repairing, true},
     };
-    ScriptedDialogs dialogs;
-    const OtherAnswersFirst other(dialogs);
-    dialogs.expect(kQuestion, Answer::Yes)
-        .expectExact(QStringLiteral("数据库文件现已完好（可能已在其他工作站上修复），无须再修复。"));
-    readRegister();
-    EXPECT_TRUE(dialogs.done());
-    EXPECT_EQ(setAside(), QStringList{QStringLiteral("MarloSJGL.dat.damaged")});
-    EXPECT_FALSE(marked());
-    ASSERT_NE(DB(), nullptr);
-    EXPECT_EQ(DB()->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        std::unique_ptr<dao::Database> othersFile;
+        std::thread othersRepair;
+        std::atomic<bool> holding = false, waited = false;
+        const auto meanwhile = [&] {
+            if (c.other != Other::Repairing) {
+                schema::repairStore(DBFile, DBPassword);
+                if (c.other == Other::RepairedAndOpen)
+                    othersFile = dao::Database::open(DBFile, DBPassword);
+                return;
+            }
+            // The other's repair holds the file alone until this program waits for it; then
+            // the other program goes on with the repaired file.
+            othersRepair = std::thread([&] {
+                schema::repairStore(DBFile, DBPassword, [&](const dao::RepairProgress &) {
+                    if (holding.exchange(true))
+                        return;
+                    const QDeadlineTimer deadline(10000);
+                    while (!waited && !deadline.hasExpired())
+                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                });
+                othersFile = dao::Database::open(DBFile, DBPassword);
+            });
+            const QDeadlineTimer deadline(10000);
+            while (!holding && !deadline.hasExpired())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        };
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (waitShown())
+                waited = true;
+        });
+        watch.start(1);
+        {
+            ScriptedDialogs dialogs;
+            const OtherWorkstation other(dialogs, meanwhile);
+            if (c.atStart) {
+                ModData::CloseAll();
+                dao::damageMark::setMet(DBFile);
+                dialogs.expectExact(StoreRepair::MarkedDamage() + kQuestion, Answer::Yes).expectExact(kWhole);
+                EXPECT_TRUE(ModData::CheckDB());
+            } else {
+                dialogs.expect(kQuestion, Answer::Yes).expectExact(kWhole);
+                readRegister();
+            }
+            EXPECT_TRUE(dialogs.done());
+        }
+        if (othersRepair.joinable())
+            othersRepair.join();
+        EXPECT_EQ(waited.load(), c.other == Other::Repairing);
+        EXPECT_EQ(setAside(), QStringList{QStringLiteral("MarloSJGL.dat.damaged")});
+        EXPECT_FALSE(marked());
+        ASSERT_NE(DB(), nullptr);
+        EXPECT_EQ(DB()->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        EXPECT_EQ(othersFile != nullptr, c.other != Other::Repaired);
+        ModData::CloseAll();
+    }
 }

@@ -31,7 +31,7 @@ TEST_F(DamagedRegisterQueryTest, TheSearchThatMeetsDamageLeadsToTheRepair)
     QPointer<FrmQOut> w = new FrmQOut;
     w->show();
     dialogs.expect(u"\n\n试图修复它吗？"_s, platform::Answer::Yes)
-        .expect(u"以下各表因损坏丢失了部分记录（括号内为保留的记录数）：\nshijibiandongdengji（"_s);
+        .expect(u"以下各表因损坏丢失了部分记录（括号内为保留的记录数）：\n试剂变动登记（"_s);
     QTest::mouseClick(w->CmdQ, Qt::LeftButton);
     EXPECT_TRUE(dialogs.done());
     EXPECT_TRUE(QFile::exists(ModBase::DBFile + u".damaged"_s));

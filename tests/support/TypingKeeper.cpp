@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -112,6 +113,11 @@ void TypingKeeper::type(const QString &keys)
     settle();
 }
 
+void TypingKeeper::setAnswers(std::function<QString(const platform::MessageBoxSpec &box)> answers)
+{
+    m_answers = std::move(answers);
+}
+
 void TypingKeeper::settle()
 {
     if (m_mode == Boxes::Shown)
@@ -148,16 +154,25 @@ platform::Answer TypingKeeper::showBox(const platform::MessageBoxSpec &spec)
     platform::setDialogs(nullptr);
     platform::Dialogs &widgets = platform::dialogs();
     platform::setDialogs(this);
+    if (m_ahead.isEmpty() && m_answers)
+        m_ahead = m_answers(spec);
     QTimer keys;
     keys.setInterval(1);
     QElapsedTimer shown;
     shown.start();
     QObject::connect(&keys, &QTimer::timeout, &keys, [this, &shown] { pressOnBox(shown.hasExpired(5000)); });
     keys.start();
-    const QPointer<QWidget> before = QApplication::activeWindow();
+    const QPointer<QWidget> before = windowBelow();
     const platform::Answer answer = widgets.message(spec);
     giveBack(before);
+    m_givenBack = before;
     return answer;
+}
+
+QWidget *TypingKeeper::windowBelow() const
+{
+    QWidget *active = QApplication::activeWindow();
+    return active ? active : m_givenBack.data();
 }
 
 void TypingKeeper::pressOnBox(bool late)
@@ -188,10 +203,12 @@ void TypingKeeper::pressOnBox(bool late)
 
 int TypingKeeper::exec(QDialog *dialog)
 {
-    const QPointer<QWidget> before = QApplication::activeWindow();
+    const QPointer<QWidget> before = windowBelow();
     const int result = m_replaced->exec(dialog);
-    if (m_mode == Boxes::Shown)
+    if (m_mode == Boxes::Shown) {
         giveBack(before);
+        m_givenBack = before;
+    }
     return result;
 }
 

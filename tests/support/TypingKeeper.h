@@ -3,8 +3,11 @@
 #include "platform/Dialogs.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 // A keeper typing at a keeper's pace, eyes on the paper: each key goes to the control with
 // the focus, and a message box raised meanwhile takes the keys that follow it, as a real
@@ -29,6 +32,9 @@ public:
     TypingKeeper &operator=(const TypingKeeper &) = delete;
 
     void type(const QString &keys);
+    // With boxes shown: a box raised when no key is ahead is read and answered by the keys
+    // `answers` gives for it, the ones that close it (none given: Enter).
+    void setAnswers(std::function<QString(const platform::MessageBoxSpec &box)> answers);
     static QString accessKey(char letter);
     // With boxes shown: waits until a box that closed has given the focus back.
     void settle();
@@ -49,9 +55,15 @@ private:
     platform::Answer showBox(const platform::MessageBoxSpec &spec);
     // late: the box has had time enough to take the focus.
     void pressOnBox(bool late);
+    // The window a box or modal window comes over: the active one, or, when a box raised
+    // right after another comes before the window system has made it active again, the
+    // one the box before gave the focus back to.
+    QWidget *windowBelow() const;
 
     Boxes m_mode;
     platform::Dialogs *m_replaced;
     QString m_ahead; // the keys not pressed yet
+    std::function<QString(const platform::MessageBoxSpec &box)> m_answers;
     QList<platform::MessageBoxSpec> m_boxes;
+    QPointer<QWidget> m_givenBack;
 };

@@ -3,6 +3,7 @@
 #include "DamageMark.h"
 #include "dao/Database.h"
 #include "dao/EngineMemory.h"
+#include "MemoryTempFiles.h"
 #include "PageReader.h"
 #include "PageSearch.h"
 #include "PageTrail.h"
@@ -518,6 +519,18 @@ void copyTrees(PageReader &pages, Database &to, const QString &key, const QList<
     }
 }
 
+// An index is built by a sort of its keys. Sorted at once in memory, millions of keys in
+// random order miss the processor's cache at nearly every step; sorted in pieces the size
+// of a small page cache, each on a helper thread while the table is read on, then merged,
+// they take a few times less. The engine sorts in pieces only into temporary files: the
+// connection's file layer keeps those in memory.
+void sortInPieces(Database &to)
+{
+    to.exec(QStringLiteral("PRAGMA temp_store=FILE"));
+    to.exec(QStringLiteral("PRAGMA threads=4"));
+    to.exec(QStringLiteral("PRAGMA cache_size=-2048"));
+}
+
 // Writes the rebuilt file at `temp`: the tables of the list with their readable rows; then
 // the trees of pages that no entry reaches, each given to the table it belongs to; then
 // the indexes, triggers and views; then what the layout adds and the key counters.
@@ -525,7 +538,8 @@ RepairResult rebuild(PageReader &pages, Catalogue &catalogue, const RepairLayout
                      const QString &key)
 {
     RepairResult result;
-    auto to = Database::create(temp, key);
+    const MemoryTempFiles memoryTemp;
+    auto to = Database::create(temp, key, memoryTemp.vfsName());
     Progress progress(pages, layout.progress);
     QStringList damaged, copied;
     Counters counters;
@@ -583,6 +597,7 @@ RepairResult rebuild(PageReader &pages, Catalogue &catalogue, const RepairLayout
     progress.report();
     // The rows are in; the rest goes in as one.
     Transaction t(*to);
+    sortInPieces(*to);
 
     for (const CatalogueEntry &e : std::as_const(catalogue.entries)) {
         if (e.type == u"table" || e.name.startsWith(u"sqlite_", Qt::CaseInsensitive))

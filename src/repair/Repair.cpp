@@ -383,14 +383,20 @@ void restoreSequences(Database &to, const Counters &counters, const QList<Naming
     for (const auto &[name, seq] : counters)
         if (to.hasTable(name))
             raise(name, seq);
-    for (const Naming &n : namings) {
-        if (!n.values.isEmpty() || !to.hasTable(n.table) || !to.hasTable(n.fromTable)
-            || rowidKey(to, n.table) != n.column)
-            continue;
-        const QVariant held = to.scalar(QStringLiteral("SELECT max(CAST(") + quoteIdent(n.fromColumn)
-                                        + QStringLiteral(" AS INTEGER)) FROM ") + quoteIdent(n.fromTable));
-        if (!held.isNull())
-            raise(n.table, held.toLongLong());
+    // The keys held in the columns of one table, read in one pass over it.
+    QHash<QString, QList<const Naming *>> byTable;
+    for (const Naming &n : namings)
+        if (n.values.isEmpty() && to.hasTable(n.table) && to.hasTable(n.fromTable) && rowidKey(to, n.table) == n.column)
+            byTable[n.fromTable].append(&n);
+    for (auto it = byTable.cbegin(); it != byTable.cend(); ++it) {
+        QStringList maxima;
+        for (const Naming *n : it.value())
+            maxima.append(QStringLiteral("max(CAST(") + quoteIdent(n->fromColumn) + QStringLiteral(" AS INTEGER))"));
+        const Result held =
+            to.select(QStringLiteral("SELECT ") + maxima.join(u',') + QStringLiteral(" FROM ") + quoteIdent(it.key()));
+        for (int i = 0; i < it.value().size(); ++i)
+            if (!held[0][i].isNull())
+                raise(it.value().at(i)->table, held[0][i].toLongLong());
     }
 }
 
@@ -618,8 +624,11 @@ RepairResult rebuild(PageReader &pages, Catalogue &catalogue, const RepairLayout
     // Damage that cost no row: a whole index of the table counts no more rows than were
     // kept, or the keys kept are every key its counter handed out.
     damaged.removeIf([&](const QString &table) {
-        const Result kept =
-            to->select(QStringLiteral("SELECT count(*), min(rowid), max(rowid) FROM ") + quoteIdent(table));
+        // Apart, the count reads the table's smallest index and the ends of its keys a few
+        // pages; together they read the whole table.
+        const Result kept = to->select(
+            QStringLiteral("SELECT (SELECT count(*) FROM %1), (SELECT min(rowid) FROM %1), (SELECT max(rowid) FROM %1)")
+                .arg(quoteIdent(table)));
         const auto counter = std::ranges::find_if(counters, [&](const auto &c) { return c.first == table; });
         return (held.contains(table) && held.value(table) == kept[0][0].toLongLong())
                || (counter != counters.end() && kept[0][1].toLongLong() == 1 && kept[0][0].toLongLong() == counter->second

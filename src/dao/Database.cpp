@@ -199,15 +199,15 @@ std::unique_ptr<Database> Database::open(const QString &path, const QString &key
     return openFile(path, key, mode, false);
 }
 
-std::unique_ptr<Database> Database::create(const QString &path, const QString &key)
+std::unique_ptr<Database> Database::create(const QString &path, const QString &key, const char *vfs)
 {
     if (QFileInfo::exists(path))
         throw DaoError(ErrGeneric, QStringLiteral("file exists: ") + path);
-    return openFile(path, key, Mode::Shared, true);
+    return openFile(path, key, Mode::Shared, true, vfs);
 }
 
 std::unique_ptr<Database> Database::openFile(const QString &path, const QString &key, Mode mode,
-                                             bool create)
+                                             bool create, const char *vfs)
 {
     if (!create && !QFileInfo(path).isFile())
         throw DaoError(ErrFileNotFound, QStringLiteral("file not found: ") + path, SQLITE_CANTOPEN);
@@ -223,7 +223,7 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
     // only costs time (a lock on every column read of a large result).
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     setUpEngineMemory();
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db->m_db, flags, nullptr);
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db->m_db, flags, vfs);
     addConnection(db->m_db);
     if (rc != SQLITE_OK)
         db->fail(rc);

@@ -92,8 +92,9 @@ public:
     // 3356 held exclusively by another program (or, for Exclusive, open by another one).
     static std::unique_ptr<Database> open(const QString &path, const QString &key,
                                           Mode mode = Mode::Shared);
-    // Makes a new empty keyed file; fails when the file exists.
-    static std::unique_ptr<Database> create(const QString &path, const QString &key);
+    // Makes a new empty keyed file; fails when the file exists. `vfs` names the engine's file
+    // layer the connection goes through, the system's when null.
+    static std::unique_ptr<Database> create(const QString &path, const QString &key, const char *vfs = nullptr);
 
     ~Database();
     Database(const Database &) = delete;
@@ -164,7 +165,7 @@ private:
     friend class ReadTransaction;
     Database() = default;
     static std::unique_ptr<Database> openFile(const QString &path, const QString &key, Mode mode,
-                                              bool create);
+                                              bool create, const char *vfs = nullptr);
     sqlite3_stmt *prepare(const QString &sql, const QVariantList &params);
     // Every call that can meet a lock held elsewhere goes through these, so a wait shown
     // ends as soon as the engine comes back.

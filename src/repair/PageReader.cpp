@@ -89,7 +89,9 @@ PageReader::~PageReader()
 }
 
 // The list of tables is taken in as the first statement runs; an entry that does not
-// parse is passed over while the list is writable.
+// parse is passed over while the list is writable. The cache holds the pages of the rows a
+// copy reads ahead at a time, so that the copy of those rows finds them there rather than
+// reading and decrypting them again.
 void PageReader::open()
 {
     m_attached = false;
@@ -97,8 +99,10 @@ void PageReader::open()
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI,
                                    m_trail->vfsName());
     if (rc != SQLITE_OK || sqlite3_key(m_db, m_rawKey.constData(), static_cast<int>(m_rawKey.size())) != SQLITE_OK
-        || sqlite3_exec(m_db, "PRAGMA writable_schema=ON; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr,
-                        nullptr, nullptr)
+        || sqlite3_exec(m_db,
+                        "PRAGMA writable_schema=ON; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; "
+                        "PRAGMA cache_size=-16384",
+                        nullptr, nullptr, nullptr)
                != SQLITE_OK)
         throw DaoError(ErrGeneric, QString::fromUtf8(sqlite3_errmsg(m_db)) + QStringLiteral(": ") + m_path, rc);
 }

@@ -3,6 +3,7 @@
 #include "DamageMark.h"
 #include "dao/Database.h"
 #include "dao/EngineMemory.h"
+#include "MemoryTempFiles.h"
 #include "PageReader.h"
 #include "PageSearch.h"
 #include "PageTrail.h"
@@ -385,14 +386,20 @@ void restoreSequences(Database &to, const Counters &counters, const QList<Naming
     for (const auto &[name, seq] : counters)
         if (to.hasTable(name))
             raise(name, seq);
-    for (const Naming &n : namings) {
-        if (!n.values.isEmpty() || !to.hasTable(n.table) || !to.hasTable(n.fromTable)
-            || rowidKey(to, n.table) != n.column)
-            continue;
-        const QVariant held = to.scalar(QStringLiteral("SELECT max(CAST(") + quoteIdent(n.fromColumn)
-                                        + QStringLiteral(" AS INTEGER)) FROM ") + quoteIdent(n.fromTable));
-        if (!held.isNull())
-            raise(n.table, held.toLongLong());
+    // The keys held in the columns of one table, read in one pass over it.
+    QHash<QString, QList<const Naming *>> byTable;
+    for (const Naming &n : namings)
+        if (n.values.isEmpty() && to.hasTable(n.table) && to.hasTable(n.fromTable) && rowidKey(to, n.table) == n.column)
+            byTable[n.fromTable].append(&n);
+    for (auto it = byTable.cbegin(); it != byTable.cend(); ++it) {
+        QStringList maxima;
+        for (const Naming *n : it.value())
+            maxima.append(QStringLiteral("max(CAST(") + quoteIdent(n->fromColumn) + QStringLiteral(" AS INTEGER))"));
+        const Result held =
+            to.select(QStringLiteral("SELECT ") + maxima.join(u',') + QStringLiteral(" FROM ") + quoteIdent(it.key()));
+        for (int i = 0; i < it.value().size(); ++i)
+            if (!held[0][i].isNull())
+                raise(it.value().at(i)->table, held[0][i].toLongLong());
     }
 }
 
@@ -521,6 +528,18 @@ void copyTrees(PageReader &pages, Database &to, const QString &key, const QList<
     }
 }
 
+// An index is built by a sort of its keys. Sorted at once in memory, millions of keys in
+// random order miss the processor's cache at nearly every step; sorted in pieces the size
+// of a small page cache, each on a helper thread while the table is read on, then merged,
+// they take a few times less. The engine sorts in pieces only into temporary files: the
+// connection's file layer keeps those in memory.
+void sortInPieces(Database &to)
+{
+    to.exec(QStringLiteral("PRAGMA temp_store=FILE"));
+    to.exec(QStringLiteral("PRAGMA threads=4"));
+    to.exec(QStringLiteral("PRAGMA cache_size=-2048"));
+}
+
 // Writes the rebuilt file at `temp`: the tables of the list with their readable rows; then
 // the trees of pages that no entry reaches, each given to the table it belongs to; then
 // the indexes, triggers and views; then what the layout adds and the key counters.
@@ -528,7 +547,8 @@ RepairResult rebuild(PageReader &pages, Catalogue &catalogue, const RepairLayout
                      const QString &key)
 {
     RepairResult result;
-    auto to = Database::create(temp, key);
+    const MemoryTempFiles memoryTemp;
+    auto to = Database::create(temp, key, memoryTemp.vfsName());
     Progress progress(pages, layout.progress);
     QStringList damaged, copied;
     Counters counters;
@@ -587,6 +607,7 @@ RepairResult rebuild(PageReader &pages, Catalogue &catalogue, const RepairLayout
     // The rows are in; the rest goes in as one.
     progress.enter(RepairStep::Indexing);
     Transaction t(*to);
+    sortInPieces(*to);
 
     for (const CatalogueEntry &e : std::as_const(catalogue.entries)) {
         if (e.type == u"table" || e.name.startsWith(u"sqlite_", Qt::CaseInsensitive))
@@ -607,8 +628,11 @@ RepairResult rebuild(PageReader &pages, Catalogue &catalogue, const RepairLayout
     // Damage that cost no row: a whole index of the table counts no more rows than were
     // kept, or the keys kept are every key its counter handed out.
     damaged.removeIf([&](const QString &table) {
-        const Result kept =
-            to->select(QStringLiteral("SELECT count(*), min(rowid), max(rowid) FROM ") + quoteIdent(table));
+        // Apart, the count reads the table's smallest index and the ends of its keys a few
+        // pages; together they read the whole table.
+        const Result kept = to->select(
+            QStringLiteral("SELECT (SELECT count(*) FROM %1), (SELECT min(rowid) FROM %1), (SELECT max(rowid) FROM %1)")
+                .arg(quoteIdent(table)));
         const auto counter = std::ranges::find_if(counters, [&](const auto &c) { return c.first == table; });
         return (held.contains(table) && held.value(table) == kept[0][0].toLongLong())
                || (counter != counters.end() && kept[0][1].toLongLong() == 1 && kept[0][0].toLongLong() == counter->second

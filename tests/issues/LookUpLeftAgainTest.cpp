@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <ostream>
+#include <utility>
 
 // A look-up left again with the text and record the line took changes nothing on the line:
 // the figures typed after the take are the ones stored. Only a reagent or lot chosen anew
@@ -180,5 +181,93 @@ TEST_F(LookUpLeftAgainTest, AChoiceMadeAnewProposesAnew)
         EXPECT_TRUE(keeper.boxes().isEmpty());
     }
 }
+
+// The batch issue's look-ups, 认领部门 and 认领人: a save check sends the keeper back to one
+// that took its record, or past both, and he leaves them again as they are. The receipt lines
+// are listed anew after a refusal, whose list replaced them.
+struct Claim {
+    const char *name;
+    const char *number;     // the document number in the field
+    QString keys;           // typed from the department field on
+    QStringList boxes;      // the beginnings of the boxes raised, in order
+    const char *department; // stored on every line of the batch
+    const char *claimant;
+};
+
+void PrintTo(const Claim &claim, std::ostream *os)
+{
+    *os << claim.name;
+}
+
+const qint64 kBatchReceipt = 20260114001;
+const QString kReceiptTyped = QStringLiteral("20260114001");
+const QString kNoLines = QStringLiteral("无试剂列表！请选择入库单号检索");
+const QString kBatchDone = QStringLiteral("批量出库成功！");
+
+const Claim kClaims[] = {
+    // Enter closes the refusal, which took the first department, walks past it and the
+    // claimant and presses the save button; the save asks for the receipt again.
+    {"DepartmentRefused", "20260115003",
+     QStringLiteral("\nls\n\t") + kReceiptTyped + alt('s') + QStringLiteral("\n\n\n\n\n") + kReceiptTyped
+         + alt('s'),
+     {QStringLiteral("认领部门不能为空！"), kNoLines, kBatchDone}, "奥'布", "李四"},
+    // The claimant left empty: the refusal takes the first claimant.
+    {"ClaimantRefused", "20260115003",
+     QStringLiteral("jzk\n\n\t") + kReceiptTyped + alt('s') + QStringLiteral("\n\n\n\n") + kReceiptTyped + alt('s'),
+     {QStringLiteral("认领人不能为空！"), kNoLines, kBatchDone}, "急诊科", "李四"},
+    // Yes to the odd number sends him to the number field; Enter walks him past both
+    // look-ups to the save button and presses it.
+    {"OddNumber", "2026011500",
+     QStringLiteral("jzk\nls\n\t") + kReceiptTyped + alt('s') + QStringLiteral("y20260115003\n\n\n\n"),
+     {kOddNumber, kBatchDone}, "急诊科", "李四"},
+};
+
+class BatchLookUpLeftAgainTest : public EveryWindowFixture, public ::testing::WithParamInterface<Claim> {
+protected:
+    void SetUp() override
+    {
+        EveryWindowFixture::SetUp();
+        // The window proposes 检验科 and 张三 from the latest issue line.
+        issueFrom(serumLate, 1);
+        for (const auto &[batch, reagent] : {std::pair{"E1", counter}, std::pair{"E2", digits}})
+            store.receipt({.number = kBatchReceipt, .reagent = reagent, .batch = QLatin1String(batch), .quantity = 2,
+                           .price = 5, .supplier = supplier, .place = QStringLiteral("一号冰箱")});
+    }
+};
+
+TEST_P(BatchLookUpLeftAgainTest, TheClaimShownIsStoredOnTheReceiptIssued)
+{
+    const Claim &c = GetParam();
+    QWidget *w = open(8, "FrmProductOutPatch", 1);
+    ASSERT_NE(w, nullptr);
+    field(w, 0)->setEditText(QLatin1String(c.number));
+    field(w, 1)->setEditText(QString());
+    field(w, 2)->setEditText(QString());
+    field(w, 1)->setFocus(Qt::TabFocusReason);
+
+    TypingKeeper keeper(Boxes::Shown);
+    keeper.type(c.keys);
+    ASSERT_EQ(keeper.boxes().size(), c.boxes.size()) << keeper.texts().join(u'|').toStdString();
+    for (qsizetype i = 0; i < c.boxes.size(); ++i)
+        EXPECT_TRUE(keeper.boxes().at(i).text.startsWith(c.boxes.at(i))) << keeper.boxes().at(i).text.toStdString();
+    EXPECT_EQ(field(w, 1)->currentText(), QString::fromUtf8(c.department));
+    EXPECT_EQ(field(w, 2)->currentText(), QString::fromUtf8(c.claimant));
+
+    const dao::Result lines = db().select(
+        QStringLiteral("SELECT i.批号, i.认领部门, i.认领人, r.单号 FROM shijibiandongdengji i "
+                       "LEFT JOIN shijibiandongdengji r ON i.入库ID = CAST(r.登记ID AS TEXT) "
+                       "WHERE i.变动标志=2 AND i.单号=20260115003 ORDER BY i.批号"));
+    ASSERT_EQ(lines.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(lines[i].text(0), i == 0 ? QStringLiteral("E1") : QStringLiteral("E2"));
+        EXPECT_EQ(lines[i].text(1), QString::fromUtf8(c.department));
+        EXPECT_EQ(lines[i].text(2), QString::fromUtf8(c.claimant));
+        EXPECT_EQ(lines[i][3].toLongLong(), kBatchReceipt);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BatchIssue, BatchLookUpLeftAgainTest, ::testing::ValuesIn(kClaims),
+                         [](const ::testing::TestParamInfo<Claim> &info) { return std::string(info.param.name); });
 
 } // namespace

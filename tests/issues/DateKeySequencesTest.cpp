@@ -2,6 +2,7 @@
 #include "DateParts.h"
 #include "EveryWindowFixture.h"
 #include "ReceiptLineFields.h"
+#include "RandomKeeper.h"
 #include "TypingKeeper.h"
 
 #include "widgets/DatePicker.h"
@@ -14,7 +15,6 @@
 #include <QTest>
 
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -128,17 +128,9 @@ protected:
 };
 
 // What the keeper does, chosen at random.
-class Keeper {
+class Keeper : public RandomKeeper {
 public:
-    explicit Keeper(unsigned seed) : m_random(seed) {}
-
-    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_random); }
-    bool chance(int percent) { return below(100) < percent; }
-    template <typename T, size_t N>
-    const T &pick(const T (&items)[N])
-    {
-        return items[below(int(N))];
-    }
+    using RandomKeeper::RandomKeeper;
 
     QString date()
     {
@@ -152,8 +144,6 @@ public:
         return QString::fromLatin1(pick(texts));
     }
 
-private:
-    std::mt19937 m_random;
 };
 
 bool DateKeySequencesTest::play(unsigned seed, bool shownBoxes)

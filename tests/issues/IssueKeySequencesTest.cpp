@@ -1,4 +1,5 @@
 #include "EveryWindowFixture.h"
+#include "RandomKeeper.h"
 #include "TypingKeeper.h"
 
 #include "issues/FrmProductOut.h"
@@ -18,7 +19,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <random>
 #include <string>
 #include <utility>
 
@@ -81,17 +81,9 @@ std::string utf8(const QString &text)
 }
 
 // What the keeper does, chosen at random.
-class Keeper {
+class Keeper : public RandomKeeper {
 public:
-    explicit Keeper(unsigned seed) : m_random(seed) {}
-
-    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_random); }
-    bool chance(int percent) { return below(100) < percent; }
-    template <typename T, size_t N>
-    const T &pick(const T (&items)[N])
-    {
-        return items[below(int(N))];
-    }
+    using RandomKeeper::RandomKeeper;
 
     // What he types in the field he is in: codes in lower case, figures, now and then one
     // the checks refuse or a name no register holds.
@@ -114,8 +106,6 @@ public:
         }
     }
 
-private:
-    std::mt19937 m_random;
 };
 
 // A step that fits where the focus is: on 出库 he presses it or goes back; in the fields he

@@ -1,7 +1,7 @@
 #include "PageReader.h"
 
-#include "dao/DaoError.h"
 #include "PageTrail.h"
+#include "dao/DaoError.h"
 #include "dao/Statement.h"
 
 #include <sqlcipher/sqlite3.h>

@@ -1,14 +1,14 @@
 #include "Repair.h"
 
 #include "DamageMark.h"
-#include "dao/Database.h"
-#include "dao/EngineMemory.h"
 #include "MemoryTempFiles.h"
 #include "PageReader.h"
 #include "PageSearch.h"
 #include "PageTrail.h"
-#include "dao/Statement.h"
 #include "TreeOwners.h"
+#include "dao/Database.h"
+#include "dao/EngineMemory.h"
+#include "dao/Statement.h"
 
 #include <sqlcipher/sqlite3.h>
 
